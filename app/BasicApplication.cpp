@@ -1,0 +1,212 @@
+#include "app/BasicApplication.h"
+
+#include "app/Config.h"
+#include "app/Current.h"
+#include "app/SystemControlFrameListener.h"
+#include "control/ControllerManager.h"
+#include "control/OISControllerManagerImp.h"
+#include "physics/BulletScene.h"
+#include "physics/BulletWorld.h"
+#include "script/LuaManager.h"
+#include "script/LuaObjectFactoryImp.h"
+#include "script/ObjectFactory.h"
+
+#include <OGRE/Bites/OgreBitesConfigDialog.h>
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreConfigFile.h>
+#include <OGRE/OgreException.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreResourceGroupManager.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneManagerEnumerator.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreViewport.h>
+
+#include <OIS.h>
+
+#include <sstream>
+
+namespace Lumbra {
+
+BasicApplication::BasicApplication(const std::string& name) : Application(name) {}
+
+BasicApplication::~BasicApplication()
+{
+    releaseSingletons();
+    delete root;
+    root = nullptr;
+}
+
+void BasicApplication::releaseSingletons()
+{
+    delete LuaManager::getSingletonPtr();
+    if (ObjectFactory* factory = ObjectFactory::getSingletonPtr()) {
+        delete factory->imp;
+        delete factory;
+    }
+    delete Config::getSingletonPtr();
+    delete Current::getSingletonPtr();
+    if (systemControl) {
+        if (root)
+            root->removeFrameListener(systemControl);
+        delete systemControl;
+        systemControl = nullptr;
+    }
+    if (ControllerManager* controllers = ControllerManager::getSingletonPtr()) {
+        delete controllers->imp;
+        controllers->imp = nullptr;
+        delete controllers;
+    }
+    if (world) {
+        physicsScene = nullptr;
+        delete world;
+        world = nullptr;
+    }
+}
+
+void BasicApplication::run()
+{
+    if (setup())
+        root->startRendering();
+}
+
+bool BasicApplication::setup()
+{
+    root = new Ogre::Root(resourcePath + "plugins.cfg", resourcePath + "ogre.cfg", resourcePath + "Ogre.log");
+    setupResources();
+    if (!configure())
+        return false;
+    new ControllerManager();
+    ControllerManager::getSingleton().imp = new OISControllerManagerImp();
+    setupScene();
+    resourceHook();
+    loadResources();
+    // Sky listener (skyListener) is added here once the sky exists.
+    createInput();
+    systemControl = new SystemControlFrameListener();
+    root->addFrameListener(systemControl);
+    createNetworkManager();
+    new Current();
+    createSoundManager();
+    createSingletons();
+    createUserInterface();
+    createScene();
+    return true;
+}
+
+void BasicApplication::setupResources()
+{
+    Ogre::ConfigFile file;
+    file.load(resourcePath + "resources.cfg", "\t:=", true);
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const auto& section : file.getSettingsBySection())
+        for (const auto& entry : section.second)
+            groups.addResourceLocation(entry.second, entry.first, section.first, false);
+}
+
+bool BasicApplication::configure()
+{
+    if (!root->showConfigDialog(OgreBites::getNativeConfigDialog()))
+        return false;
+    window = root->initialise(true, "OGRE Render Window");
+    return true;
+}
+
+void BasicApplication::setupScene()
+{
+    chooseSceneManager();
+    createCamera();
+    createViewports();
+}
+
+void BasicApplication::chooseSceneManager()
+{
+    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "Default Scenemanager");
+    // Stepped from Ogre's frame events by the world itself; nothing else steps it.
+    world = new BulletWorld("time-controller:ogre, log:yes", root);
+    physicsScene = world->createScene("NxOgreScene", sceneManager, "gravity:yes, floor:yes, renderer:ogre");
+    physicsScene->setGravity(Ogre::Vector3(0, -980, 0));
+}
+
+void BasicApplication::createCamera()
+{
+    // The side-scrolling camera controller (camera) takes this camera over once it exists.
+    ogreCamera = sceneManager->createCamera("PlayerCam");
+    Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode("PlayerCamNode");
+    node->attachObject(ogreCamera);
+    node->setPosition(0, 100, 1000);
+    node->lookAt(Ogre::Vector3(0, -100, -300), Ogre::Node::TS_WORLD);
+    ogreCamera->setNearClipDistance(5);
+}
+
+void BasicApplication::createViewports()
+{
+    Ogre::Viewport* viewport = window->addViewport(ogreCamera, 0, 0, 0, 1, 1);
+    viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
+    ogreCamera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
+}
+
+void BasicApplication::loadResources()
+{
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+}
+
+void BasicApplication::createInput()
+{
+    size_t handle = 0;
+    window->getCustomAttribute("WINDOW", &handle);
+    std::ostringstream handleText;
+    handleText << handle;
+
+    OIS::ParamList params;
+    params.insert(std::make_pair(std::string("WINDOW"), handleText.str()));
+    // Share the pointer and keyboard with the desktop: no grabs, pointer stays visible.
+    params.insert(std::make_pair(std::string("x11_keyboard_grab"), std::string("false")));
+    params.insert(std::make_pair(std::string("x11_mouse_grab"), std::string("false")));
+    params.insert(std::make_pair(std::string("x11_mouse_hide"), std::string("false")));
+    try {
+        OIS::InputManager* input = OIS::InputManager::createInputSystem(params);
+        auto* keyboard = static_cast<OIS::Keyboard*>(input->createInputObject(OIS::OISKeyboard, true));
+        auto* mouse = static_cast<OIS::Mouse*>(input->createInputObject(OIS::OISMouse, true));
+        unsigned int width, height, depth;
+        int left, top;
+        window->getMetrics(width, height, depth, left, top);
+        auto& state = const_cast<OIS::MouseState&>(mouse->getMouseState());
+        state.width = static_cast<int>(width);
+        state.height = static_cast<int>(height);
+        // OIS warps the pointer to (6, 6) on creation but reports (0, 0).
+        state.X.abs = 6;
+        state.Y.abs = 6;
+        auto* imp = static_cast<OISControllerManagerImp*>(ControllerManager::getSingleton().imp);
+        imp->setDevices(input, keyboard, mouse);
+    } catch (const OIS::Exception& e) {
+        throw Ogre::Exception(42, e.eText, "Application::createOIS");
+    }
+}
+
+void BasicApplication::createNetworkManager()
+{
+    // The network manager and its implementation are created here once networking exists.
+}
+
+void BasicApplication::createSoundManager()
+{
+    // The sound manager singleton is created here once sound exists.
+}
+
+void BasicApplication::createSingletons()
+{
+    // The game object collection is created here, before the factory, once it exists.
+    new ObjectFactory(new LuaObjectFactoryImp());
+    new LuaManager();
+}
+
+void BasicApplication::createUserInterface()
+{
+    // The HTML interface (userInterface) is created here once it exists.
+}
+
+} // namespace Lumbra

@@ -1,0 +1,17 @@
+#include "app/Config.h"
+
+template<> Lumbra::Config* Ogre::Singleton<Lumbra::Config>::msSingleton = nullptr;
+
+namespace Lumbra {
+
+void Config::define(const std::string& key, const std::string& value) { values[key] = value; }
+
+std::string Config::get(const std::string& key) const
+{
+    auto it = values.find(key);
+    return it == values.end() ? std::string() : it->second;
+}
+
+Config* getConfig() { return Config::getSingletonPtr(); }
+
+} // namespace Lumbra

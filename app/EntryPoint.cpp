@@ -1,0 +1,29 @@
+#include "app/EntryPoint.h"
+
+#include "app/Application.h"
+#include "app/HostSystem.h"
+
+#include <OGRE/OgreException.h>
+
+namespace Lumbra {
+
+int EntryPoint::run(Application& application)
+{
+    HostSystem::openConsole();
+    HostSystem::installQuitSignals();
+    try {
+        HostSystem::showCursor();
+        application.run();
+        HostSystem::releaseConsole();
+    } catch (const Ogre::Exception& e) {
+        HostSystem::showErrorBox("An exception has occured!", e.getFullDescription());
+        return 1;
+    } catch (const std::exception& e) {
+        // Anything else that escapes start-up or the loop ends the game the same way.
+        HostSystem::showErrorBox("An exception has occured!", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace Lumbra

@@ -1,0 +1,30 @@
+#pragma once
+// Host services the game needs (console, cursor, error box, directory listing,
+// working directory, quit signals), provided with POSIX, std::filesystem and GTK.
+#include <string>
+#include <vector>
+
+namespace Lumbra {
+
+class HostSystem {
+public:
+    // Makes standard output and error unbuffered so diagnostics interleave in order.
+    static void openConsole();
+    static void releaseConsole();
+    static void showCursor();
+    // Always writes caption and text to standard error; shows a modal GTK dialog
+    // as well when a display is present. Returns when the user has closed it.
+    static void showErrorBox(const std::string& caption, const std::string& text);
+    // Names (without the directory) of regular entries of directory whose name ends
+    // with extension, in byte-wise sorted order; "." and ".." never appear, and a
+    // missing directory gives none.
+    static std::vector<std::string> listDirectory(const std::string& directory,
+                                                  const std::string& extension);
+    static std::string getWorkingDirectory();
+    // SIGINT and SIGTERM only set a flag; the frame loop polls it.
+    static void installQuitSignals();
+    static bool quitRequested();
+    static void clearQuitRequest();
+};
+
+} // namespace Lumbra

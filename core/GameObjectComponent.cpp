@@ -1,0 +1,26 @@
+#include "core/GameObjectComponent.h"
+
+#include "core/GameObject.h"
+
+#include <utility>
+
+namespace Lumbra {
+
+GameObjectComponent::GameObjectComponent(std::string id) : id(std::move(id))
+{
+    setDeleteAfterRaise(true);
+}
+
+GameObjectComponent::~GameObjectComponent()
+{
+    if (owner != nullptr) {
+        owner->forgetComponent(this);
+    }
+}
+
+std::string GameObjectComponent::getID() const
+{
+    return id;
+}
+
+} // namespace Lumbra

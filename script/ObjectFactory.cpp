@@ -1,0 +1,3 @@
+#include "script/ObjectFactory.h"
+
+template<> Lumbra::ObjectFactory* Ogre::Singleton<Lumbra::ObjectFactory>::msSingleton = nullptr;

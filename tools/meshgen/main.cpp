@@ -1,0 +1,52 @@
+// tarvok-meshgen OUTDIR: writes every model of the game (meshes, skeletons, materials) into OUTDIR.
+
+#include "BackdropModels.h"
+#include "BackgroundModels.h"
+#include "EnemyModel.h"
+#include "FrontModels.h"
+#include "GroundModels.h"
+#include "MaterialLibrary.h"
+#include "MediaWriter.h"
+#include "PlayerModel.h"
+#include "PropModels.h"
+#include "WallModel.h"
+
+#include <OgreException.h>
+
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: tarvok-meshgen OUTDIR\n";
+        return 2;
+    }
+    try
+    {
+        std::filesystem::create_directories(argv[1]);
+        MediaWriter writer(argv[1]);
+        writer.writeMaterials("tarvok.material", MaterialLibrary::script());
+        PlayerModel::generate(writer);
+        EnemyModel::generate(writer);
+        WallModel::generate(writer);
+        GroundModels::generate(writer);
+        BackgroundModels::generate(writer);
+        BackdropModels::generate(writer);
+        FrontModels::generate(writer);
+        PropModels::generate(writer);
+        std::cout << "tarvok-meshgen: wrote " << writer.writtenFiles().size() << " files to " << argv[1] << "\n";
+    }
+    catch (const Ogre::Exception& e)
+    {
+        std::cerr << "tarvok-meshgen: " << e.getFullDescription() << "\n";
+        return 1;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "tarvok-meshgen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
