@@ -1,0 +1,9 @@
+#include <Strova/RubineFeature.h>
+
+namespace Strova {
+
+RubineFeature::RubineFeature() = default;
+
+RubineFeature::~RubineFeature() = default;
+
+}
