@@ -4,6 +4,7 @@
 #include "app/Current.h"
 #include "app/SystemControlFrameListener.h"
 #include "control/ControllerManager.h"
+#include "core/GameObjectCollection.h"
 #include "control/OISControllerManagerImp.h"
 #include "physics/BulletScene.h"
 #include "physics/BulletWorld.h"
@@ -46,6 +47,7 @@ void BasicApplication::releaseSingletons()
         delete factory->imp;
         delete factory;
     }
+    delete GameObjectCollection::getSingletonPtr();
     delete Config::getSingletonPtr();
     delete Current::getSingletonPtr();
     if (systemControl) {
@@ -199,7 +201,7 @@ void BasicApplication::createSoundManager()
 
 void BasicApplication::createSingletons()
 {
-    // The game object collection is created here, before the factory, once it exists.
+    new GameObjectCollection();
     new ObjectFactory(new LuaObjectFactoryImp());
     new LuaManager();
 }

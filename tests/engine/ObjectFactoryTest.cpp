@@ -1,0 +1,120 @@
+#include "ScriptFixture.h"
+
+#include "core/GameObject.h"
+#include "core/GameObjectCollection.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+using namespace Lumbra;
+using testing::HasSubstr;
+
+namespace {
+
+class ObjectFactoryTest : public tarvok_test::ScriptFixture {
+protected:
+    void SetUp() override
+    {
+        // Each content table records the identifier its make received.
+        writeObject("crate", "crate = {}\n"
+                             "function crate.make(id) lastId = id; return GameObject(id) end\n");
+        writeObject("brokenmake", "brokenmake = {}\nfunction brokenmake.make(id) error('no crate here') end\n");
+        writeObject("notanobject", "notanobject = {}\nfunction notanobject.make(id) return 42 end\n");
+        writeObject("nothing", "nothing = {}\nfunction nothing.make(id) return nil end\n");
+        writeObject("nomake", "nomake = {}\n");
+        writeObject("notable", "x = 1\n");
+        writeObject("syntax", "syntax = {\n");
+        writeObject("nested", "nested = {}\n"
+                              "function nested.make(id)\n"
+                              "  local o = GameObject(id)\n"
+                              "  local inner = getObjectFactory():getGameObject('crate', 'in_' .. id)\n"
+                              "  return o\n"
+                              "end\n");
+        errors = start();
+    }
+
+    std::string lastId()
+    {
+        std::string printed = lua("print(lastId)");
+        return printed.empty() ? printed : printed.substr(0, printed.size() - 1);
+    }
+
+    std::string errors;
+};
+
+} // namespace
+
+TEST_F(ObjectFactoryTest, ComposesTheIdentifierAndRegistersTheObject)
+{
+    struct Case {
+        const char* id;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"testLevel", "crate@testLevel_"},
+        {"a_c", "a_crate@c_"},
+        {"block_1_", "block_crate@1_"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<GameObject> o(objects().getGameObject("crate", c.id));
+        ASSERT_NE(o, nullptr) << c.id;
+        EXPECT_EQ(o->getID(), c.expected);
+        EXPECT_EQ(lastId(), c.expected);
+        EXPECT_EQ(GameObjectCollection::getSingleton().get(c.expected), o.get());
+    }
+}
+
+TEST_F(ObjectFactoryTest, SameNameTwiceGivesTwoObjectsAndTheSecondTakesTheEntry)
+{
+    std::unique_ptr<GameObject> first(objects().getGameObject("crate", "lvl"));
+    std::unique_ptr<GameObject> second(objects().getGameObject("crate", "lvl"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(GameObjectCollection::getSingleton().get(first->getID()), second.get());
+}
+
+TEST_F(ObjectFactoryTest, BadContentGivesNoneWithOneErrorLine)
+{
+    // The syntax error was printed at start-up; the name is still listed.
+    EXPECT_THAT(errors, HasSubstr("status=1, objects/syntax.lua:"));
+    EXPECT_THAT(objects().getGameObjectNames(), testing::Contains("syntax"));
+
+    struct Case {
+        const char* name;
+        const char* message; // nullptr: none, silently
+    };
+    const Case cases[] = {
+        {"unknown", nullptr},
+        {"Crate", nullptr}, // names are case-sensitive
+        {"nothing", nullptr},
+        {"brokenmake", "status=1, objects/brokenmake.lua:2: no crate here"},
+        {"notanobject", "status=1, notanobject.make(\"notanobject@x_\") did not return a GameObject"},
+        {"nomake", "status=1, nomake: the table \"nomake\" has no function \"make\""},
+        {"notable", "status=1, notable: the content file defines no table \"notable\""},
+        {"syntax", "status=1, syntax: the content file defines no table \"syntax\""},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        GameObject* o = objects().getGameObject(c.name, "x");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(o, nullptr) << c.name;
+        if (c.message)
+            EXPECT_EQ(printed, std::string(c.message) + "\n") << c.name;
+        else
+            EXPECT_EQ(printed, "") << c.name;
+    }
+    // The state is still usable afterwards.
+    std::unique_ptr<GameObject> ok(objects().getGameObject("crate", "x"));
+    EXPECT_NE(ok, nullptr);
+}
+
+TEST_F(ObjectFactoryTest, ContentMayBuildThroughTheFactoryFromLua)
+{
+    std::unique_ptr<GameObject> outer(objects().getGameObject("nested", "lvl"));
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->getID(), "nested@lvl_");
+    GameObject* inner = GameObjectCollection::getSingleton().get("in_crate@nested@lvl_");
+    ASSERT_NE(inner, nullptr);
+    delete inner;
+}
