@@ -16,6 +16,7 @@
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreConfigFile.h>
 #include <OGRE/OgreException.h>
+#include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreRoot.h>
@@ -38,6 +39,8 @@ BasicApplication::~BasicApplication()
     releaseSingletons();
     delete root;
     root = nullptr;
+    delete logManager;
+    logManager = nullptr;
 }
 
 void BasicApplication::releaseSingletons()
@@ -76,6 +79,11 @@ void BasicApplication::run()
 
 bool BasicApplication::setup()
 {
+    // Ogre's own messages go to "Ogre.log" only, so the console shows the game's lines.
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        logManager = new Ogre::LogManager();
+        logManager->createLog(resourcePath + "Ogre.log", true, false, false);
+    }
     root = new Ogre::Root(resourcePath + "plugins.cfg", resourcePath + "ogre.cfg", resourcePath + "Ogre.log");
     setupResources();
     if (!configure())

@@ -10,6 +10,7 @@ class SceneManager;
 class RenderWindow;
 class Camera;
 class Viewport;
+class LogManager;
 } // namespace Ogre
 
 namespace Lumbra {
@@ -67,6 +68,7 @@ protected:
     Ogre::Camera* ogreCamera = nullptr;
 
 private:
+    Ogre::LogManager* logManager = nullptr;
     void createNetworkManager();
     void createSoundManager();
     void releaseSingletons();
