@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
+#include "core/GameObjectComponent.h"
 
 #include <gmock/gmock.h>
 
@@ -25,6 +26,14 @@ protected:
         writeObject("nomake", "nomake = {}\n");
         writeObject("notable", "x = 1\n");
         writeObject("syntax", "syntax = {\n");
+        writeObject("placed", "placed = {}\n"
+                              "function placed.make(id)\n"
+                              "  local o = GameObject(id)\n"
+                              "  o:changePosition(1.5, -2, 300)\n"
+                              "  o:addGOC(LuaScriptComponent(o:getID() .. '_script'))\n"
+                              "  print('made ' .. o:getID())\n"
+                              "  return o\n"
+                              "end\n");
         writeObject("nested", "nested = {}\n"
                               "function nested.make(id)\n"
                               "  local o = GameObject(id)\n"
@@ -117,4 +126,21 @@ TEST_F(ObjectFactoryTest, ContentMayBuildThroughTheFactoryFromLua)
     GameObject* inner = GameObjectCollection::getSingleton().get("in_crate@nested@lvl_");
     ASSERT_NE(inner, nullptr);
     delete inner;
+}
+
+TEST_F(ObjectFactoryTest, ScriptBuiltObjectsAndComponentsBelongToTheEngine)
+{
+    testing::internal::CaptureStdout();
+    std::unique_ptr<GameObject> o(objects().getGameObject("placed", "lvl"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "made placed@lvl_\n");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->getPosition().x, 1.5);
+    EXPECT_EQ(o->getPosition().y, -2);
+    EXPECT_EQ(o->getPosition().z, 300);
+    ASSERT_NE(o->getComponent("Lumbra::ScriptComponent"), nullptr);
+    EXPECT_EQ(o->getComponent("Lumbra::ScriptComponent")->getID(), "placed@lvl__script");
+    // Closing the script state must not free what the engine now owns (the
+    // sanitizer build catches a double free), and the engine frees it once.
+    delete LuaManager::getSingletonPtr();
+    o.reset();
 }
