@@ -124,6 +124,14 @@ bool BasicApplication::configure()
     return true;
 }
 
+bool BasicApplication::configureFromSavedSettings()
+{
+    if (!root->restoreConfig())
+        return false;
+    window = root->initialise(true, "OGRE Render Window");
+    return true;
+}
+
 void BasicApplication::setupScene()
 {
     chooseSceneManager();

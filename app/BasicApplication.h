@@ -67,6 +67,10 @@ protected:
     SystemControlFrameListener* systemControl = nullptr;
     Ogre::Camera* ogreCamera = nullptr;
 
+    // configure without the dialog: the settings saved in "ogre.cfg" and the same
+    // window. For tools, tests and benchmarks that run unattended.
+    bool configureFromSavedSettings();
+
 private:
     Ogre::LogManager* logManager = nullptr;
     void createNetworkManager();

@@ -22,10 +22,7 @@ class ProbeApplication : public Orvane::Application, public Ogre::FrameListener 
 public:
     bool configure() override
     {
-        if (!root->restoreConfig())
-            return false;
-        window = root->initialise(true, "OGRE Render Window");
-        return true;
+        return configureFromSavedSettings();
     }
     void createScene() override
     {

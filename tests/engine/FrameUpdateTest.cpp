@@ -31,10 +31,7 @@ public:
 
     bool configure() override
     {
-        if (!root->restoreConfig())
-            return false;
-        window = root->initialise(true, "OGRE Render Window");
-        return true;
+        return configureFromSavedSettings();
     }
     void createScene() override
     {

@@ -44,10 +44,7 @@ public:
     bool configure() override
     {
         note("configure");
-        if (!root->restoreConfig())
-            return false;
-        window = root->initialise(true, "OGRE Render Window");
-        return true;
+        return configureFromSavedSettings();
     }
     void chooseSceneManager() override
     {
