@@ -4,6 +4,8 @@
 #include "app/Config.h"
 #include "app/Current.h"
 #include "core/GameObject.h"
+#include "presentation/CharacterAnimationComponent.h"
+#include "presentation/OgreRendererComponent.h"
 #include "core/GameObjectComponent.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/LuaScriptComponent.h"
@@ -41,6 +43,9 @@ void scriptPrint(const luabind::object& value)
     std::fflush(stdout);
 }
 
+// Members declared on a base class the script interface does not expose.
+void rendererSetMesh(OgreRendererComponent& renderer, const std::string& mesh) { renderer.setMesh(mesh); }
+
 LuaObjectFactoryImp* getObjectFactory()
 {
     ObjectFactory* factory = ObjectFactory::getSingletonPtr();
@@ -73,7 +78,16 @@ void LuaManager::registerBindings()
             .def(constructor<const std::string&>())
             .def("addLuaEventListener", &LuaScriptComponent::addLuaEventListener),
         class_<OgreFrameUpdateComponent, GameObjectComponent>("FrameUpdateComponent")
-            .def(constructor<const std::string&>())
+            .def(constructor<const std::string&>()),
+        class_<OgreRendererComponent, GameObjectComponent>("RendererComponent")
+            .def(constructor<std::string>())
+            .def("setMesh", &rendererSetMesh)
+            .def("setScale", &OgreRendererComponent::setScale),
+        class_<CharacterAnimationComponent, OgreRendererComponent>("CharacterAnimationComponent")
+            .def(constructor<std::string>())
+            .def("setFaceRightYaw", &CharacterAnimationComponent::setFaceRightYaw)
+            .def("defineAnimationState", &CharacterAnimationComponent::defineAnimationState)
+            .def("getAnimationStateString", &CharacterAnimationComponent::getAnimationStateString)
     )];
 }
 

@@ -144,3 +144,24 @@ TEST_F(ObjectFactoryTest, ScriptBuiltObjectsAndComponentsBelongToTheEngine)
     delete LuaManager::getSingletonPtr();
     o.reset();
 }
+
+TEST_F(ObjectFactoryTest, RendererComponentsFromScripts)
+{
+    const std::string printed = lua(
+        "local o = GameObject('hero')\n"
+        "local r = CharacterAnimationComponent('hero_renderer')\n"
+        "r:setMesh('player.mesh')\n"              // inherited from RendererComponent
+        "r:setScale(2, 2, 2)\n"
+        "r:setFaceRightYaw(90)\n"
+        "r:defineAnimationState('RISE', 'Rise')\n"
+        "print(type(r:getAnimationStateString('WALK')) .. ' ' .. r:getAnimationStateString('WALK'))\n"
+        "print('[' .. r:getAnimationStateString('FLY') .. ']')\n"
+        "print(r:getAnimationStateString('RISE'))\n"
+        "o:addGOC(r)\n"
+        "heroObject = o\n");
+    EXPECT_EQ(printed, "string Walk\n[]\nRise\n");
+    // A plain renderer too; its constructor needs the identifier.
+    EXPECT_EQ(lua("local r = RendererComponent('plain'); r:setMesh('box.mesh'); r:setScale(1, 0, 1); "
+                  "local ok = pcall(function() return RendererComponent() end); print(ok)"),
+              "false\n");
+}

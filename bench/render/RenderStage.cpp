@@ -1,0 +1,189 @@
+#include "RenderStage.h"
+
+#include "PngFile.h"
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreException.h>
+#include <OGRE/OgreLight.h>
+#include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreResourceGroupManager.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneManagerEnumerator.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreViewport.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#ifndef TARVOK_PLUGINS_CFG
+#error "TARVOK_PLUGINS_CFG must name the game's plugins.cfg"
+#endif
+#ifndef TARVOK_MEDIA_DIR
+#error "TARVOK_MEDIA_DIR must name the generated media folder"
+#endif
+
+namespace tarvok_render {
+
+namespace {
+
+const char* const kRenderSystem = "OpenGL Rendering Subsystem";
+const Ogre::ColourValue kSky(0.58f, 0.72f, 0.86f);
+
+// LeakSanitizer can only name, and so suppress, libraries that are still mapped at exit. The GL
+// driver keeps allocations until the process ends, yet Ogre unloads it (with the render system
+// plug-in) when the root goes: keep everything loaded so far mapped for good.
+void pinLoadedLibraries()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) {
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
+}
+
+} // namespace
+
+RenderStage::RenderStage() : RenderStage(Settings()) {}
+
+RenderStage::RenderStage(const Settings& settings)
+{
+    try {
+        start(settings);
+    } catch (const Ogre::Exception& e) {
+        // Only its own strings: the file and type texts point into the plug-in that threw it,
+        // which may be unloaded already (a render system that cannot open the display fails
+        // inside Root's constructor).
+        throw std::runtime_error("Ogre could not start: " + e.getSource() + ": " +
+                                 e.getDescription());
+    }
+}
+
+void RenderStage::start(const Settings& settings)
+{
+    std::srand(settings.seed);
+
+    logManager = std::make_unique<Ogre::LogManager>();
+    const bool quiet = settings.logFile.empty();
+    logManager->createLog(quiet ? "render-stage.log" : settings.logFile, true, false, quiet);
+
+    const std::string plugins =
+        settings.pluginsFile.empty() ? TARVOK_PLUGINS_CFG : settings.pluginsFile;
+    root = std::make_unique<Ogre::Root>(plugins, "", "");
+    Ogre::RenderSystem* gl = root->getRenderSystemByName(kRenderSystem);
+    if (gl == nullptr) {
+        throw std::runtime_error("RenderSystem_GL is not loaded by " + plugins);
+    }
+    gl->setConfigOption("Full Screen", "No");
+    root->setRenderSystem(gl);
+    root->initialise(false);
+
+    Ogre::NameValuePairList params;
+    params["vsync"] = "false";
+    window = root->createRenderWindow("Tarvok render stage", unsigned(settings.width),
+                                      unsigned(settings.height), false, &params);
+    pinLoadedLibraries();
+
+    Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
+    resources.addResourceLocation(settings.mediaDirectory.empty() ? TARVOK_MEDIA_DIR
+                                                                  : settings.mediaDirectory,
+                                  "FileSystem", Ogre::RGN_DEFAULT);
+    resources.initialiseAllResourceGroups();
+
+    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
+                                            "Default Scenemanager");
+    sceneManager->setAmbientLight(Ogre::ColourValue(0.45f, 0.45f, 0.5f));
+    Ogre::Light* sun = sceneManager->createLight("Sun");
+    sun->setType(Ogre::Light::LT_DIRECTIONAL);
+    sun->setDiffuseColour(Ogre::ColourValue(0.85f, 0.82f, 0.75f));
+    sun->setSpecularColour(Ogre::ColourValue::Black);
+    Ogre::SceneNode* sunNode = sceneManager->getRootSceneNode()->createChildSceneNode("SunNode");
+    sunNode->setDirection(Ogre::Vector3(0.35f, -0.7f, -0.6f).normalisedCopy(),
+                          Ogre::Node::TS_WORLD);
+    sunNode->attachObject(sun);
+
+    camera = sceneManager->createCamera("PlayerCam");
+    cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode("PlayerCamNode");
+    cameraNode->attachObject(camera);
+    camera->setNearClipDistance(5);
+    aimGameCamera(0.0);
+    Ogre::Viewport* viewport = window->addViewport(camera, 0, 0, 0, 1, 1);
+    viewport->setBackgroundColour(kSky);
+    camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
+                           Ogre::Real(viewport->getActualHeight()));
+
+    root->addFrameListener(this);
+}
+
+RenderStage::~RenderStage()
+{
+    if (root) {
+        root->removeFrameListener(this);
+        root.reset();
+    }
+    logManager.reset();
+}
+
+bool RenderStage::haveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+void RenderStage::aimGameCamera(double x)
+{
+    const auto ox = Ogre::Real(x);
+    cameraNode->setPosition(ox, 100, 1000);
+    cameraNode->setOrientation(Ogre::Quaternion::IDENTITY);
+    cameraNode->lookAt(Ogre::Vector3(ox, -100, -300), Ogre::Node::TS_WORLD);
+}
+
+void RenderStage::renderFrame(double dt)
+{
+    root->renderOneFrame(Ogre::Real(dt));
+}
+
+Ogre::Image RenderStage::capture(double dt)
+{
+    Ogre::Image image(Ogre::PF_BYTE_RGB, window->getWidth(), window->getHeight());
+    pendingCapture = &image;
+    renderFrame(dt);
+    const bool captured = pendingCapture == nullptr;
+    pendingCapture = nullptr;
+    if (!captured) {
+        throw std::runtime_error("the frame to capture was not rendered");
+    }
+    return image;
+}
+
+void RenderStage::screenshot(const std::string& file, double dt)
+{
+    PngFile::write(file, capture(dt));
+}
+
+bool RenderStage::frameRenderingQueued(const Ogre::FrameEvent&)
+{
+    if (pendingCapture != nullptr) {
+        window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()),
+                                     pendingCapture->getPixelBox());
+        pendingCapture = nullptr;
+    }
+    return true;
+}
+
+} // namespace tarvok_render

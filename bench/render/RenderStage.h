@@ -1,0 +1,72 @@
+#pragma once
+
+#include <OGRE/OgreFrameListener.h>
+#include <OGRE/OgreImage.h>
+
+#include <memory>
+#include <string>
+
+namespace Ogre {
+class Camera;
+class LogManager;
+class RenderWindow;
+class Root;
+class SceneManager;
+class SceneNode;
+} // namespace Ogre
+
+namespace tarvok_render {
+
+// An Ogre root with one window and the game's scene set-up, for programs and tests that render:
+// RenderSystem_GL from the game's plugins.cfg, the generated media, the scene manager
+// "Default Scenemanager", the camera "PlayerCam" placed as the game places it, one fixed light.
+// Frames advance by a fixed time step, so the same scene gives the same pixels.
+class RenderStage : public Ogre::FrameListener {
+public:
+    struct Settings {
+        int width = 640;
+        int height = 480;
+        std::string pluginsFile;    // empty: the game's plugins.cfg
+        std::string mediaDirectory; // empty: the build's generated media
+        std::string logFile;        // empty: Ogre logs nowhere
+        unsigned seed = 1;          // for anything in Ogre that draws random numbers
+    };
+
+    // Throws std::runtime_error when Ogre cannot start.
+    explicit RenderStage(const Settings& settings);
+    RenderStage();
+    ~RenderStage() override;
+    RenderStage(const RenderStage&) = delete;
+    RenderStage& operator=(const RenderStage&) = delete;
+
+    // Windows need an X display; without one, callers skip instead of failing.
+    static bool haveDisplay();
+
+    Ogre::Root* getRoot() const { return root.get(); }
+    Ogre::RenderWindow* getWindow() const { return window; }
+    Ogre::SceneManager* getSceneManager() const { return sceneManager; }
+    Ogre::Camera* getCamera() const { return camera; }
+
+    // The game's view, slid along x: from (x, 100, 1000) towards (x, -100, -300).
+    void aimGameCamera(double x);
+
+    void renderFrame(double dt);
+    // Renders one frame and returns what it shows (PF_BYTE_RGB).
+    Ogre::Image capture(double dt);
+    void screenshot(const std::string& file, double dt);
+
+    bool frameRenderingQueued(const Ogre::FrameEvent& event) override;
+
+private:
+    void start(const Settings& settings);
+
+    std::unique_ptr<Ogre::LogManager> logManager;
+    std::unique_ptr<Ogre::Root> root;
+    Ogre::RenderWindow* window = nullptr;
+    Ogre::SceneManager* sceneManager = nullptr;
+    Ogre::Camera* camera = nullptr;
+    Ogre::SceneNode* cameraNode = nullptr;
+    Ogre::Image* pendingCapture = nullptr; // filled in frameRenderingQueued, before the swap
+};
+
+} // namespace tarvok_render
