@@ -10,6 +10,7 @@ namespace Lumbra {
 int EntryPoint::run(Application& application)
 {
     HostSystem::openConsole();
+    HostSystem::keepFreedMemory();
     HostSystem::installQuitSignals();
     try {
         HostSystem::showCursor();

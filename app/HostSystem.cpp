@@ -1,6 +1,7 @@
 #include "app/HostSystem.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <csignal>
@@ -87,6 +88,11 @@ std::string HostSystem::getWorkingDirectory()
     std::error_code ec;
     std::filesystem::path p = std::filesystem::current_path(ec);
     return ec ? std::string() : p.string();
+}
+
+void HostSystem::keepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
 
 void HostSystem::installQuitSignals()

@@ -21,6 +21,10 @@ public:
     static std::vector<std::string> listDirectory(const std::string& directory,
                                                   const std::string& extension);
     static std::string getWorkingDirectory();
+    // Keeps freed heap memory in the process: the renderer frees and reallocates
+    // large buffers every frame, and returning them to the system each time made
+    // frames with many animated characters more than twice as slow.
+    static void keepFreedMemory();
     // SIGINT and SIGTERM only set a flag; the frame loop polls it.
     static void installQuitSignals();
     static bool quitRequested();

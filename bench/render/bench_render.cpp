@@ -2,6 +2,8 @@
 // (CharacterAnimationComponent, one NEW_FRAME each per frame) on a ground strip, seen from the
 // game's camera in a 1024x768 window. A frame is the events plus Ogre's renderOneFrame.
 
+#include "app/HostSystem.h"
+
 #include "RenderStage.h"
 #include "ShowcaseScene.h"
 
@@ -77,6 +79,8 @@ void measure(tarvok_render::RenderStage& stage, int characters, int frames)
 
 int main(int argc, char** argv)
 {
+    // The game's own memory setting, so the figures are the game's.
+    Lumbra::HostSystem::keepFreedMemory();
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     if (!tarvok_render::RenderStage::haveDisplay()) {
         std::cout << "bench_render: no X display (DISPLAY is not set); skipped" << std::endl;
