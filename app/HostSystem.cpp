@@ -106,6 +106,4 @@ void HostSystem::installQuitSignals()
 
 bool HostSystem::quitRequested() { return quitFlag != 0; }
 
-void HostSystem::clearQuitRequest() { quitFlag = 0; }
-
 } // namespace Lumbra

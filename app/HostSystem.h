@@ -28,7 +28,6 @@ public:
     // SIGINT and SIGTERM only set a flag; the frame loop polls it.
     static void installQuitSignals();
     static bool quitRequested();
-    static void clearQuitRequest();
 };
 
 } // namespace Lumbra

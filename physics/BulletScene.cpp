@@ -44,10 +44,7 @@ int BulletScene::simulate(double seconds)
         return 0;
     int steps = dynamicsWorld->stepSimulation(static_cast<btScalar>(seconds), maxSubSteps,
                                               static_cast<btScalar>(fixedTimeStep));
-    if (steps > maxSubSteps)
-        steps = maxSubSteps;
-    stepCount += static_cast<unsigned long long>(steps);
-    return steps;
+    return steps > maxSubSteps ? maxSubSteps : steps;
 }
 
 } // namespace Lumbra

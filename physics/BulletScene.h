@@ -40,7 +40,6 @@ public:
     // Steps by seconds in fixed sub-steps; time beyond the sub-step budget is dropped
     // so a long stall does not make the simulation run away. Returns sub-steps taken.
     int simulate(double seconds);
-    unsigned long long getStepCount() const { return stepCount; }
 
     // Actors, groups, shapes, triggers and joints hang off this world.
     btDiscreteDynamicsWorld* getDynamicsWorld() const { return dynamicsWorld.get(); }
@@ -56,7 +55,6 @@ private:
     std::unique_ptr<btCollisionShape> floorShape;
     std::unique_ptr<btMotionState> floorMotion;
     std::unique_ptr<btRigidBody> floorBody;
-    unsigned long long stepCount = 0;
 };
 
 } // namespace Lumbra

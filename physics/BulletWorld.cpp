@@ -77,8 +77,6 @@ BulletScene* BulletWorld::getScene(const std::string& name) const
     return it == scenes.end() ? nullptr : it->second.get();
 }
 
-void BulletWorld::destroyScene(const std::string& name) { scenes.erase(name); }
-
 void BulletWorld::advance(double seconds)
 {
     for (auto& entry : scenes)

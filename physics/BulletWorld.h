@@ -30,7 +30,6 @@ public:
     BulletScene* createScene(const std::string& name, Ogre::SceneManager* sceneManager,
                              const std::string& params);
     BulletScene* getScene(const std::string& name) const;
-    void destroyScene(const std::string& name);
 
     // Advances every scene by seconds, in fixed internal sub-steps.
     void advance(double seconds);

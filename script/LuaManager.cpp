@@ -55,15 +55,6 @@ int LuaManager::reportErrors(lua_State* L, int status)
     return status;
 }
 
-void LuaManager::reportError(lua_State* L, const std::exception& error)
-{
-    if (dynamic_cast<const luabind::error*>(&error) && lua_gettop(L) > 0 && lua_isstring(L, -1)) {
-        reportErrors(L, 1);
-        return;
-    }
-    std::fprintf(stderr, "status=%d, %s\n", 1, error.what());
-}
-
 int LuaManager::runFile(const std::string& path)
 {
     int status = luaL_loadfile(state, path.c_str());

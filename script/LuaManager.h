@@ -22,14 +22,10 @@ public:
 
     // Prints "status=%d, %s" for a non-zero status and pops the message.
     static int reportErrors(lua_State* state, int status);
-    // Prints a luabind error (message on top of the stack, or the exception's text).
-    static void reportError(lua_State* state, const std::exception& error);
 
     // Loads and runs one file; returns the status given to reportErrors (0 or 1).
     int runFile(const std::string& path);
     void runGameObjectFile(const std::string& name);
-
-    lua_State* getState() const { return state; }
 
     lua_State* state = nullptr;
 

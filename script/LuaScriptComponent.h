@@ -27,8 +27,6 @@ public:
     // delivery goes on.
     void onLuaEvent(Event* e);
 
-    bool hasListener(const std::string& type) const { return luaListeners.count(type) != 0; }
-
 private:
     void subscribe(const std::string& type);
     void release(int ref);

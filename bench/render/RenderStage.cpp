@@ -17,10 +17,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <vector>
-
-#include <dlfcn.h>
-#include <link.h>
 
 #ifndef TARVOK_PLUGINS_CFG
 #error "TARVOK_PLUGINS_CFG must name the game's plugins.cfg"
@@ -35,27 +31,6 @@ namespace {
 
 const char* const kRenderSystem = "OpenGL Rendering Subsystem";
 const Ogre::ColourValue kSky(0.58f, 0.72f, 0.86f);
-
-// LeakSanitizer can only name, and so suppress, libraries that are still mapped at exit. The GL
-// driver keeps allocations until the process ends, yet Ogre unloads it (with the render system
-// plug-in) when the root goes: keep everything loaded so far mapped for good.
-void pinLoadedLibraries()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* found) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-                static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
-            }
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names) {
-        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-#endif
-}
 
 } // namespace
 
@@ -97,7 +72,6 @@ void RenderStage::start(const Settings& settings)
     params["vsync"] = "false";
     window = root->createRenderWindow("Tarvok render stage", unsigned(settings.width),
                                       unsigned(settings.height), false, &params);
-    pinLoadedLibraries();
 
     Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
     resources.addResourceLocation(settings.mediaDirectory.empty() ? TARVOK_MEDIA_DIR
