@@ -2,6 +2,8 @@
 
 #include "app/Config.h"
 #include "app/Current.h"
+#include "app/HostSystem.h"
+#include "app/ScriptInterface.h"
 #include "app/SystemControlFrameListener.h"
 #include "control/ControllerManager.h"
 #include "core/GameObjectCollection.h"
@@ -13,6 +15,7 @@
 #include "script/ObjectFactory.h"
 
 #include <OGRE/Bites/OgreBitesConfigDialog.h>
+#include <OGRE/Bites/OgreWindowEventUtilities.h>
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreConfigFile.h>
 #include <OGRE/OgreException.h>
@@ -54,6 +57,10 @@ void BasicApplication::releaseSingletons()
     delete Config::getSingletonPtr();
     delete Current::getSingletonPtr();
     if (systemControl) {
+        if (window) {
+            OgreBites::WindowEventUtilities::removeWindowEventListener(window, systemControl);
+            OgreBites::WindowEventUtilities::_removeRenderWindow(window);
+        }
         if (root)
             root->removeFrameListener(systemControl);
         delete systemControl;
@@ -97,10 +104,17 @@ bool BasicApplication::setup()
     createInput();
     systemControl = new SystemControlFrameListener();
     root->addFrameListener(systemControl);
+    // Window messages are pumped by the system control listener: the close
+    // button and resizes reach it.
+    OgreBites::WindowEventUtilities::_addRenderWindow(window);
+    OgreBites::WindowEventUtilities::addWindowEventListener(window, systemControl);
     createNetworkManager();
     new Current();
     createSoundManager();
     createSingletons();
+    // A quit during start-up (a content script that never ends, say) ends here.
+    if (HostSystem::quitRequested())
+        return false;
     createUserInterface();
     createScene();
     return true;
@@ -118,7 +132,11 @@ void BasicApplication::setupResources()
 
 bool BasicApplication::configure()
 {
-    if (!root->showConfigDialog(OgreBites::getNativeConfigDialog()))
+    // Quitting while the dialog is open is like cancelling it.
+    HostSystem::enterModal(0);
+    const bool accepted = root->showConfigDialog(OgreBites::getNativeConfigDialog());
+    HostSystem::leaveModal();
+    if (!accepted)
         return false;
     window = root->initialise(true, "OGRE Render Window");
     return true;
@@ -185,9 +203,11 @@ void BasicApplication::createInput()
     params.insert(std::make_pair(std::string("x11_keyboard_grab"), std::string("false")));
     params.insert(std::make_pair(std::string("x11_mouse_grab"), std::string("false")));
     params.insert(std::make_pair(std::string("x11_mouse_hide"), std::string("false")));
+    OIS::InputManager* input = nullptr;
+    OIS::Keyboard* keyboard = nullptr;
     try {
-        OIS::InputManager* input = OIS::InputManager::createInputSystem(params);
-        auto* keyboard = static_cast<OIS::Keyboard*>(input->createInputObject(OIS::OISKeyboard, true));
+        input = OIS::InputManager::createInputSystem(params);
+        keyboard = static_cast<OIS::Keyboard*>(input->createInputObject(OIS::OISKeyboard, true));
         auto* mouse = static_cast<OIS::Mouse*>(input->createInputObject(OIS::OISMouse, true));
         unsigned int width, height, depth;
         int left, top;
@@ -201,6 +221,12 @@ void BasicApplication::createInput()
         auto* imp = static_cast<OISControllerManagerImp*>(ControllerManager::getSingleton().imp);
         imp->setDevices(input, keyboard, mouse);
     } catch (const OIS::Exception& e) {
+        // Nothing half-made stays behind: the devices go with their input system.
+        if (input) {
+            if (keyboard)
+                input->destroyInputObject(keyboard);
+            OIS::InputManager::destroyInputSystem(input);
+        }
         throw Ogre::Exception(42, e.eText, "Application::createOIS");
     }
 }
@@ -219,6 +245,7 @@ void BasicApplication::createSingletons()
 {
     new GameObjectCollection();
     new ObjectFactory(new LuaObjectFactoryImp());
+    ScriptInterface::install();
     new LuaManager();
 }
 

@@ -17,7 +17,9 @@ int EntryPoint::run(Application& application)
         application.run();
         HostSystem::releaseConsole();
     } catch (const Ogre::Exception& e) {
-        HostSystem::showErrorBox("An exception has occured!", e.getFullDescription());
+        // What went wrong first (for content, the file and line); where it was
+        // noticed after it, without the engine's source paths.
+        HostSystem::showErrorBox("An exception has occured!", e.getDescription() + "\n\n(in " + e.getSource() + ")");
         return 1;
     } catch (const std::exception& e) {
         // Anything else that escapes start-up or the loop ends the game the same way.

@@ -16,8 +16,18 @@ namespace Lumbra {
 
 namespace {
 volatile std::sig_atomic_t quitFlag = 0;
+volatile std::sig_atomic_t modal = 0;
+volatile std::sig_atomic_t modalExitCode = 0;
 
-void onQuitSignal(int) { quitFlag = 1; }
+void onQuitSignal(int)
+{
+    quitFlag = 1;
+    if (modal) {
+        static const char line[] = "Quit requested while a dialog was open.\n";
+        (void)!write(STDERR_FILENO, line, sizeof line - 1);
+        _exit(modalExitCode);
+    }
+}
 } // namespace
 
 void HostSystem::openConsole()
@@ -54,7 +64,10 @@ void HostSystem::showErrorBox(const std::string& caption, const std::string& tex
                                                GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    // The box reports a failure: a quit while it is open still ends with 1.
+    enterModal(1);
     gtk_dialog_run(GTK_DIALOG(dialog));
+    leaveModal();
     gtk_widget_destroy(dialog);
     while (gtk_events_pending())
         gtk_main_iteration();
@@ -105,5 +118,15 @@ void HostSystem::installQuitSignals()
 }
 
 bool HostSystem::quitRequested() { return quitFlag != 0; }
+
+void HostSystem::enterModal(int exitCode)
+{
+    modalExitCode = exitCode;
+    modal = 1;
+    if (quitFlag)
+        onQuitSignal(SIGTERM);
+}
+
+void HostSystem::leaveModal() { modal = 0; }
 
 } // namespace Lumbra

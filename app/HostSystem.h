@@ -25,9 +25,13 @@ public:
     // large buffers every frame, and returning them to the system each time made
     // frames with many animated characters more than twice as slow.
     static void keepFreedMemory();
-    // SIGINT and SIGTERM only set a flag; the frame loop polls it.
+    // SIGINT and SIGTERM only set a flag; the frame loop and running scripts poll it.
     static void installQuitSignals();
     static bool quitRequested();
+    // While a modal dialog runs its own event loop nobody polls the flag: a quit
+    // signal then ends the process at once with exitCode. leaveModal undoes it.
+    static void enterModal(int exitCode);
+    static void leaveModal();
 };
 
 } // namespace Lumbra

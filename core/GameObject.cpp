@@ -2,6 +2,7 @@
 
 #include "core/GameObjectCollection.h"
 #include "core/GameObjectComponent.h"
+#include "core/LiveObjects.h"
 #include "core/Method.h"
 #include "core/PositionChangedEvent.h"
 
@@ -13,10 +14,12 @@ namespace Lumbra {
 GameObject::GameObject(std::string id) : id(std::move(id))
 {
     setDeleteAfterRaise(true);
+    LiveObjects::add(this);
 }
 
 GameObject::~GameObject()
 {
+    LiveObjects::remove(this);
     // Unlink each component before deleting it, so that while one is destroyed the others
     // can still find their live siblings through this object and never a deleted one.
     while (!components.empty()) {

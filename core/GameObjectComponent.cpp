@@ -1,6 +1,7 @@
 #include "core/GameObjectComponent.h"
 
 #include "core/GameObject.h"
+#include "core/LiveObjects.h"
 
 #include <utility>
 
@@ -9,10 +10,12 @@ namespace Lumbra {
 GameObjectComponent::GameObjectComponent(std::string id) : id(std::move(id))
 {
     setDeleteAfterRaise(true);
+    LiveObjects::add(this);
 }
 
 GameObjectComponent::~GameObjectComponent()
 {
+    LiveObjects::remove(this);
     if (owner != nullptr) {
         owner->forgetComponent(this);
     }

@@ -4,6 +4,7 @@
 #include "app/HostSystem.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
+#include "script/ScriptBindings.h"
 
 #include <OGRE/OgreException.h>
 
@@ -14,11 +15,95 @@ extern "C" {
 }
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 template<> Lumbra::LuaManager* Ogre::Singleton<Lumbra::LuaManager>::msSingleton = nullptr;
 
 namespace Lumbra {
+
+namespace {
+std::vector<LuaManager::Bindings>& addedBindings()
+{
+    static std::vector<LuaManager::Bindings> list;
+    return list;
+}
+
+// How often (in virtual machine instructions) running scripts look at the quit flag.
+const int kQuitCheckInterval = 10000;
+
+// "file:line:" of the Lua code running at level, or "" for none.
+std::string where(lua_State* L, int level)
+{
+    lua_Debug ar;
+    if (lua_getstack(L, level, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
+        return std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ":";
+    return std::string();
+}
+
+// A script that never ends must not keep the game from quitting.
+void quitHook(lua_State* L, lua_Debug*)
+{
+    if (!HostSystem::quitRequested())
+        return;
+    const std::string position = where(L, 0);
+    lua_pushstring(L, (position.empty() ? std::string() : position + " ").append("interrupted: the game is quitting").c_str());
+    lua_error(L);
+}
+
+// The collector stays stopped: the engine owns what scripts build, and a
+// collection would free objects the engine still uses. Only "count" is served.
+int guardedCollectGarbage(lua_State* L)
+{
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::strcmp(option, "count") == 0) {
+        lua_pushnumber(L, lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0);
+        return 1;
+    }
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr, "%s collectgarbage(\"%s\") is ignored: the engine owns what scripts build and "
+                             "the collector stays stopped\n",
+                     where(L, 1).c_str(), option);
+    }
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+bool isLuaIdentifier(const std::string& name)
+{
+    static const char* const reserved[] = {"and",   "break", "do",  "else", "elseif", "end",    "false",
+                                           "for",   "function", "if", "in", "local",  "nil",    "not",
+                                           "or",    "repeat", "return", "then", "true", "until", "while"};
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) || c == '_') || c >= 0x80)
+            return false;
+    return std::none_of(std::begin(reserved), std::end(reserved), [&](const char* word) { return name == word; });
+}
+
+void configLine(const std::string& text) { std::fprintf(stderr, "config.lua: %s\n", text.c_str()); }
+} // namespace
+
+void LuaManager::addBindings(Bindings bindings)
+{
+    std::vector<Bindings>& list = addedBindings();
+    if (std::find(list.begin(), list.end(), bindings) == list.end())
+        list.push_back(bindings);
+}
+
+void LuaManager::registerBindings()
+{
+    ScriptBindings::registerClasses(state);
+    for (Bindings bindings : addedBindings())
+        bindings(state);
+}
 
 LuaManager::LuaManager()
 {
@@ -27,10 +112,13 @@ LuaManager::LuaManager()
     luaL_openlibs(state);
     // Objects made by scripts belong to the engine: nothing may ever be collected.
     lua_gc(state, LUA_GCSTOP, 0);
+    lua_register(state, "collectgarbage", &guardedCollectGarbage);
+    lua_sethook(state, &quitHook, LUA_MASKCOUNT, kQuitCheckInterval);
     try {
         registerBindings();
         loadConfiguration();
-        loadContentDirectories();
+        if (!HostSystem::quitRequested())
+            loadContentDirectories();
     } catch (...) {
         lua_close(state);
         state = nullptr;
@@ -57,10 +145,31 @@ int LuaManager::reportErrors(lua_State* L, int status)
 
 int LuaManager::runFile(const std::string& path)
 {
-    int status = luaL_loadfile(state, path.c_str());
+    lastFileError.clear();
+    int status;
+    // Precompiled chunks skip the parser's checks, and a broken one can crash
+    // the virtual machine: content is loaded from source only.
+    char first = 0;
+    if (std::ifstream(path, std::ios::binary).get(first) && first == LUA_SIGNATURE[0]) {
+        lua_pushstring(state, "precompiled Lua is not loaded; give the Lua source instead");
+        status = 1;
+    } else {
+        status = luaL_loadfile(state, path.c_str());
+        if (status == 0)
+            status = lua_pcall(state, 0, 0, 0);
+    }
     if (status == 0)
-        status = lua_pcall(state, 0, 0, 0);
-    return reportErrors(state, status == 0 ? 0 : 1);
+        return 0;
+    // Every message names its file: some of Lua's own ("not enough memory",
+    // "constant table overflow") and error values that are not text do not.
+    std::string message = lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)";
+    lua_pop(state, 1);
+    if (message.compare(0, path.size() + 1, path + ":") != 0 && message.compare(0, 12 + path.size(), "cannot open " + path) != 0 &&
+        message.compare(0, 12 + path.size(), "cannot read " + path) != 0)
+        message = path + ": " + message;
+    lastFileError = message;
+    lua_pushstring(state, message.c_str());
+    return reportErrors(state, 1);
 }
 
 void LuaManager::runGameObjectFile(const std::string& name)
@@ -75,13 +184,17 @@ void LuaManager::loadConfiguration()
 {
     if (!Config::getSingletonPtr())
         new Config();
-    runFile("config.lua");
+    // The first error is the one to show: what follows from it says less.
+    std::string failure;
+    if (runFile("config.lua") != 0)
+        failure = lastFileError;
 
     const int top = lua_gettop(state);
-    std::string failure;
     try {
         luabind::object config = luabind::globals(state)["config"];
-        if (luabind::type(config) != LUA_TTABLE) {
+        if (!failure.empty()) {
+            // Reported already.
+        } else if (luabind::type(config) != LUA_TTABLE) {
             failure = "config.lua does not define the table \"config\"";
         } else {
             luabind::object make = config["make"];
@@ -91,21 +204,62 @@ void LuaManager::loadConfiguration()
                 luabind::object result = luabind::call_function<luabind::object>(make);
                 if (luabind::type(result) != LUA_TNUMBER)
                     failure = "config.lua: config.make() must return a number";
-                else
-                    (void)luabind::object_cast<int>(result);
             }
         }
+        if (!failure.empty() && failure != lastFileError)
+            std::fprintf(stderr, "status=%d, %s\n", 1, failure.c_str());
     } catch (const luabind::error&) {
         const char* message = lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)";
-        failure = std::string("config.lua: ") + message;
+        failure = message;
+        if (failure.compare(0, 11, "config.lua:") != 0)
+            failure = "config.lua: " + failure;
+        std::fprintf(stderr, "status=%d, %s\n", 1, failure.c_str());
     } catch (const std::exception& e) {
         failure = std::string("config.lua: ") + e.what();
+        std::fprintf(stderr, "status=%d, %s\n", 1, failure.c_str());
     }
     lua_settop(state, top);
-    if (!failure.empty()) {
-        std::fprintf(stderr, "status=%d, %s\n", 1, failure.c_str());
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "The configuration could not be loaded: " + failure, "LuaManager::loadConfiguration");
+    // Interrupted by a quit: start-up ends quietly, not with an error box.
+    if (HostSystem::quitRequested())
+        return;
+    if (!failure.empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, failure + "\n\nThe configuration could not be loaded.",
+                    "LuaManager::loadConfiguration");
+    checkConfiguration();
+}
+
+void LuaManager::checkConfiguration()
+{
+    Config& config = Config::getSingleton();
+    static const char* const directories[] = {"GAMEOBJECT_DIRECTORY", "LEVEL_DIRECTORY",    "LEVELBLOCK_DIRECTORY",
+                                              "LEVELBLOCKTERRAIN_DIRECTORY", "TEMPLATE_DIRECTORY",
+                                              "GESTURE_DIRECTORY", "SOUND_DIRECTORY",    "AWESOMIUM_DIRECTORY"};
+    static const char* const extensions[] = {"GAMEOBJECT_FILEEXTENSION", "LEVEL_FILEEXTENSION",
+                                             "LEVELBLOCK_FILEEXTENSION", "LEVELBLOCKTERRAIN_FILEEXTENSION",
+                                             "TEMPLATE_FILEEXTENSION",   "GESTURE_FILEEXTENSION",
+                                             "SOUND_FILEEXTENSION"};
+    for (const char* key : directories) {
+        std::string directory = config.get(key);
+        if (directory.empty()) {
+            configLine(std::string(key) + " is not defined: its content is not loaded");
+            continue;
+        }
+        if (directory.back() != '/') {
+            configLine(std::string(key) + " \"" + directory + "\" must end with \"/\"; using \"" + directory + "/\"");
+            directory += '/';
+            config.define(key, directory);
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_directory(directory, ec))
+            configLine(std::string(key) + " names the folder \"" + directory + "\", which does not exist");
+    }
+    for (const char* key : extensions) {
+        const std::string extension = config.get(key);
+        if (extension.empty())
+            configLine(std::string(key) + " is not defined: its content is not loaded");
+        else if (extension.size() != 4 || extension[0] != '.')
+            configLine(std::string(key) + " \"" + extension +
+                       "\" should be a dot and three characters, like \".lua\"");
     }
 }
 
@@ -130,9 +284,23 @@ void LuaManager::loadContentDirectories()
     for (const Kind& kind : kinds) {
         const std::string directory = config->get(kind.directoryKey);
         const std::string extension = config->get(kind.extensionKey);
+        // Reported by checkConfiguration; never list the run folder instead.
+        if (directory.empty() || extension.empty())
+            continue;
         for (const std::string& file : HostSystem::listDirectory(directory, extension)) {
-            // The content name is the file name less its four-character extension.
-            const std::string name = file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
+            if (HostSystem::quitRequested())
+                return;
+            // The content name is the file name less its extension, and names the
+            // file's Lua table.
+            const std::string name = file.substr(0, file.size() - extension.size());
+            if (!isLuaIdentifier(name)) {
+                std::fprintf(stderr,
+                             "%s%s: \"%s\" cannot name a content file: the name is also its Lua table's, so use "
+                             "letters a-z and A-Z, digits and \"_\" only, not starting with a digit and not a Lua "
+                             "keyword; the file is not loaded\n",
+                             directory.c_str(), file.c_str(), name.c_str());
+                continue;
+            }
             runFile(directory + file);
             if (names)
                 (names->*kind.add)(name);

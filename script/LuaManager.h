@@ -2,6 +2,7 @@
 #include <OGRE/OgreSingleton.h>
 
 #include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -17,20 +18,34 @@ public:
     LuaManager(const LuaManager&) = delete;
     LuaManager& operator=(const LuaManager&) = delete;
 
+    // Registers the script layer's own classes, then every folder's bindings in
+    // the order they were added.
     virtual void registerBindings();
+
+    // One folder's script classes, registered into a state. The folders above the
+    // script layer add theirs before the manager is created; adding one twice
+    // keeps the first place.
+    using Bindings = void (*)(lua_State*);
+    static void addBindings(Bindings bindings);
     virtual void loadConfiguration();
 
     // Prints "status=%d, %s" for a non-zero status and pops the message.
     static int reportErrors(lua_State* state, int status);
 
-    // Loads and runs one file; returns the status given to reportErrors (0 or 1).
+    // Loads and runs one Lua source file; returns the status given to
+    // reportErrors (0 or 1). Every message printed names the file.
     int runFile(const std::string& path);
     void runGameObjectFile(const std::string& name);
 
     lua_State* state = nullptr;
 
 private:
+    // One line on standard error for each key that is missing or malformed.
+    void checkConfiguration();
     void loadContentDirectories();
+
+    // The message of the last file that failed in runFile, naming the file.
+    std::string lastFileError;
 };
 
 } // namespace Lumbra

@@ -1,8 +1,10 @@
 #include "script/LuaObjectFactoryImp.h"
 
+#include "app/Config.h"
 #include "app/Current.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
+#include "core/LiveObjects.h"
 #include "core/NameHelpers.h"
 #include "script/LuaManager.h"
 
@@ -10,10 +12,10 @@ extern "C" {
 #include <lua.h>
 }
 #include <luabind/luabind.hpp>
-#include <luabind/adopt_policy.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace Lumbra {
 
@@ -26,11 +28,37 @@ bool listed(const std::vector<std::string>& names, const std::string& name)
 
 void reportContentError(const std::string& message) { std::fprintf(stderr, "status=%d, %s\n", 1, message.c_str()); }
 
+// The object a make returned, taken over by the engine. Lua owns what a script
+// constructed and not yet handed over; what it got from the engine (through a
+// nested getGameObject, say) it never owned, and there is nothing to release.
+// Throws luabind::cast_failed for a value of another class.
+template<typename T>
+T* takeOver(const luabind::object& value)
+{
+    if (luabind::type(value) == LUA_TNIL)
+        return nullptr;
+    T* object = luabind::object_cast<T*>(value);
+    lua_State* L = value.interpreter();
+    value.push(L);
+    if (luabind::detail::object_rep* rep = luabind::detail::get_instance(L, -1)) {
+        try {
+            rep->release();
+        } catch (const std::runtime_error&) {
+            // A plain pointer from the engine: the engine already owns it.
+        }
+    }
+    lua_pop(L, 1);
+    return object;
+}
+
 // Calls name.make(fullId) and takes the result over from Lua. Errors in the
 // content (no table, no make, a script error, a result of another class) are
-// printed in the script error format and give none.
+// printed in the script error format, naming the file, and give none. Inside
+// another make (nested), a script error is passed on instead, so that the
+// whole request fails with it.
 template<typename T>
-T* callMake(const std::string& name, const std::string& fullId, const char* className)
+T* callMake(const std::string& name, const std::string& fullId, const char* className, const std::string& file,
+            bool nested)
 {
     LuaManager* manager = LuaManager::getSingletonPtr();
     if (!manager || !manager->state)
@@ -38,28 +66,34 @@ T* callMake(const std::string& name, const std::string& fullId, const char* clas
     lua_State* L = manager->state;
     const int top = lua_gettop(L);
     T* result = nullptr;
+    std::string passOn;
     try {
         luabind::object table = luabind::globals(L)[name];
         if (luabind::type(table) != LUA_TTABLE) {
-            reportContentError(name + ": the content file defines no table \"" + name + "\"");
+            reportContentError(file + ": the content file defines no table \"" + name + "\"");
         } else {
             luabind::object make = table["make"];
             if (luabind::type(make) != LUA_TFUNCTION)
-                reportContentError(name + ": the table \"" + name + "\" has no function \"make\"");
+                reportContentError(file + ": the table \"" + name + "\" has no function \"make\"");
             else
-                result = luabind::call_function<T*>(make, fullId)[luabind::adopt(luabind::result)];
+                result = takeOver<T>(luabind::call_function<luabind::object>(make, fullId));
         }
     } catch (const luabind::cast_failed&) {
-        reportContentError(name + ".make(\"" + fullId + "\") did not return a " + className);
+        reportContentError(file + ": " + name + ".make(\"" + fullId + "\") did not return a " + className);
     } catch (const luabind::error&) {
-        if (lua_gettop(L) > top)
-            LuaManager::reportErrors(L, 1);
+        std::string message = lua_gettop(L) > top && lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        if (message.empty())
+            message = file + ": " + name + ".make(\"" + fullId + "\") failed";
+        if (nested)
+            passOn = message;
         else
-            reportContentError(name + ".make(\"" + fullId + "\") failed");
+            reportContentError(message);
     } catch (const std::exception& e) {
-        reportContentError(name + ".make(\"" + fullId + "\"): " + e.what());
+        reportContentError(file + ": " + name + ".make(\"" + fullId + "\"): " + e.what());
     }
     lua_settop(L, top);
+    if (!passOn.empty())
+        throw std::runtime_error(passOn);
     return result;
 }
 
@@ -69,9 +103,40 @@ GameObject* LuaObjectFactoryImp::getGameObject(const std::string& name, const st
 {
     if (!listed(gameObjectNames, name))
         return nullptr;
-    GameObject* o = callMake<GameObject>(name, composeID(name, id), "GameObject");
-    if (!o)
-        return nullptr;
+    if (std::find(building.begin(), building.end(), name) != building.end()) {
+        // Only reached from inside a make: the error fails the whole request.
+        std::string chain;
+        for (const std::string& outer : building)
+            chain += outer + " -> ";
+        throw std::runtime_error(gameObjectFile(name) + ": " + chain + name + ": a make asks the factory for \"" +
+                                 name + "\", which it is building already (endless recursion)");
+    }
+    const bool outermost = building.empty();
+    building.push_back(name);
+    GameObject* o = nullptr;
+    try {
+        o = callMake<GameObject>(name, composeID(name, id), "GameObject", gameObjectFile(name), !outermost);
+    } catch (...) {
+        building.pop_back();
+        throw;
+    }
+    building.pop_back();
+    if (o)
+        registerBuilt(o);
+    if (outermost) {
+        // A request that failed leaves nothing half-built behind: what its
+        // nested requests built goes too.
+        if (!o)
+            for (GameObject* built : builtInRequest)
+                if (LiveObjects::contains(built))
+                    delete built;
+        builtInRequest.clear();
+    }
+    return o;
+}
+
+void LuaObjectFactoryImp::registerBuilt(GameObject* o)
+{
     Current* current = Current::getSingletonPtr();
     if (current && current->multiplayer) {
         // Two-player games give every built object a network component named
@@ -83,7 +148,16 @@ GameObject* LuaObjectFactoryImp::getGameObject(const std::string& name, const st
         // Collisions between the active player and o are registered here once
         // levels and physics components exist.
     }
-    return o;
+    if (!building.empty())
+        builtInRequest.push_back(o);
+}
+
+std::string LuaObjectFactoryImp::gameObjectFile(const std::string& name) const
+{
+    Config* config = Config::getSingletonPtr();
+    if (!config)
+        return name;
+    return config->get("GAMEOBJECT_DIRECTORY") + name + config->get("GAMEOBJECT_FILEEXTENSION");
 }
 
 LevelBlockTerrain* LuaObjectFactoryImp::getLevelBlockTerrain(const std::string& name, const std::string& id)

@@ -25,10 +25,18 @@ public:
     const std::vector<std::string>& getLevelNames() const { return levelNames; }
 
 private:
+    void registerBuilt(GameObject* o);
+    std::string gameObjectFile(const std::string& name) const;
+
     std::vector<std::string> gameObjectNames;
     std::vector<std::string> levelBlockTerrainNames;
     std::vector<std::string> levelBlockNames;
     std::vector<std::string> levelNames;
+
+    // The names whose make is running, outermost first, and the objects that
+    // nested requests built during the outermost one.
+    std::vector<std::string> building;
+    std::vector<GameObject*> builtInRequest;
 };
 
 } // namespace Lumbra

@@ -1,50 +1,55 @@
-// The whole script interface, registered in one step into Lua's global table.
-#include "script/LuaManager.h"
+// The script layer's own script classes and those of the object model, which
+// includes no script code itself.
+#include "script/ScriptBindings.h"
 
 #include "app/Config.h"
 #include "app/Current.h"
 #include "core/GameObject.h"
-#include "presentation/CharacterAnimationComponent.h"
-#include "presentation/OgreRendererComponent.h"
 #include "core/GameObjectComponent.h"
+#include "script/LiveCall.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/LuaScriptComponent.h"
 #include "script/ObjectFactory.h"
 #include "script/OgreFrameUpdateComponent.h"
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
 }
 #include <luabind/adopt_policy.hpp>
 #include <luabind/luabind.hpp>
 
 #include <cstdio>
+#include <string>
 
 namespace Lumbra {
 
 namespace {
-// One text per call and a line end; other values are written as Lua's tostring
-// would, so a stray number or nil in a content file still prints.
-void scriptPrint(const luabind::object& value)
+// As Lua's own print: any number of values, each as tostring gives it, separated
+// by tabs, then a line end; flushed, so lines interleave with the engine's.
+int scriptPrint(lua_State* L)
 {
-    lua_State* L = value.interpreter();
-    std::string text;
-    if (L) {
-        lua_getglobal(L, "tostring");
-        value.push(L);
-        if (lua_pcall(L, 1, 1, 0) == 0 && lua_isstring(L, -1))
-            text = lua_tostring(L, -1);
+    const int count = lua_gettop(L);
+    std::string line;
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= count; ++i) {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        size_t length = 0;
+        const char* text = lua_tolstring(L, -1, &length);
+        if (!text)
+            return luaL_error(L, "'tostring' must return a string to 'print'");
+        if (i > 1)
+            line += '\t';
+        line.append(text, length);
         lua_pop(L, 1);
-    } else {
-        text = "nil";
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
+    return 0;
 }
-
-// Members declared on a base class the script interface does not expose.
-void rendererSetMesh(OgreRendererComponent& renderer, const std::string& mesh) { renderer.setMesh(mesh); }
 
 LuaObjectFactoryImp* getObjectFactory()
 {
@@ -53,11 +58,12 @@ LuaObjectFactoryImp* getObjectFactory()
 }
 } // namespace
 
-void LuaManager::registerBindings()
+void ScriptBindings::registerClasses(lua_State* state)
 {
+    lua_register(state, "print", &scriptPrint);
+
     using namespace luabind;
     module(state)[(
-        def("print", &scriptPrint),
         def("getConfig", &getConfig),
         def("getCurrent", &getCurrent),
         def("getObjectFactory", &getObjectFactory),
@@ -70,24 +76,15 @@ void LuaManager::registerBindings()
         // Objects made by scripts are handed to the engine, which owns them from then on.
         class_<GameObject>("GameObject")
             .def(constructor<std::string>())
-            .def("changePosition", &GameObject::changePosition)
-            .def("addGOC", &GameObject::addGOC, adopt(_2))
-            .def("getID", &GameObject::getID),
+            .def("changePosition", &LiveCall<&GameObject::changePosition>::call)
+            .def("addGOC", &LiveCall<&GameObject::addGOC>::call, adopt(_2))
+            .def("getID", &LiveCall<&GameObject::getID>::call),
         class_<GameObjectComponent>("GameObjectComponent"),
         class_<LuaScriptComponent, GameObjectComponent>("LuaScriptComponent")
             .def(constructor<const std::string&>())
-            .def("addLuaEventListener", &LuaScriptComponent::addLuaEventListener),
+            .def("addLuaEventListener", &LiveCall<&LuaScriptComponent::addLuaEventListener>::call),
         class_<OgreFrameUpdateComponent, GameObjectComponent>("FrameUpdateComponent")
-            .def(constructor<const std::string&>()),
-        class_<OgreRendererComponent, GameObjectComponent>("RendererComponent")
-            .def(constructor<std::string>())
-            .def("setMesh", &rendererSetMesh)
-            .def("setScale", &OgreRendererComponent::setScale),
-        class_<CharacterAnimationComponent, OgreRendererComponent>("CharacterAnimationComponent")
-            .def(constructor<std::string>())
-            .def("setFaceRightYaw", &CharacterAnimationComponent::setFaceRightYaw)
-            .def("defineAnimationState", &CharacterAnimationComponent::defineAnimationState)
-            .def("getAnimationStateString", &CharacterAnimationComponent::getAnimationStateString)
+            .def(constructor<const std::string&>())
     )];
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/HostSystem.h"
 
-#include "RenderStage.h"
-#include "ShowcaseScene.h"
+#include "tests/support/RenderStage.h"
+#include "tests/support/ShowcaseScene.h"
 
 #include "core/GameObject.h"
 #include "core/MovementEvent.h"
@@ -33,9 +33,9 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::min(index, values.size() - 1)];
 }
 
-void measure(tarvok_render::RenderStage& stage, int characters, int frames)
+void measure(LumbraTest::RenderStage& stage, int characters, int frames)
 {
-    tarvok_render::ShowcaseScene scene(stage.getSceneManager(), -100.0);
+    LumbraTest::ShowcaseScene scene(stage.getSceneManager(), -100.0);
     // A crowd in rows across the view, every other one walking left.
     for (int i = 0; i < characters; ++i) {
         const double x = -500.0 + 1000.0 * ((i % 10) + 0.5) / 10.0;
@@ -82,15 +82,15 @@ int main(int argc, char** argv)
     // The game's own memory setting, so the figures are the game's.
     Lumbra::HostSystem::keepFreedMemory();
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    if (!tarvok_render::RenderStage::haveDisplay()) {
+    if (!LumbraTest::RenderStage::haveDisplay()) {
         std::cout << "bench_render: no X display (DISPLAY is not set); skipped" << std::endl;
         return 0;
     }
     try {
-        tarvok_render::RenderStage::Settings settings;
+        LumbraTest::RenderStage::Settings settings;
         settings.width = 1024;
         settings.height = 768;
-        tarvok_render::RenderStage stage(settings);
+        LumbraTest::RenderStage stage(settings);
         try {
             for (const int characters : {1, 10, 40}) {
                 measure(stage, characters, frames);

@@ -2,8 +2,8 @@
 // the player in each of its five animations, the enemy, and the level's wall before and after it
 // rises. Prints the path of every picture it writes.
 
-#include "RenderStage.h"
-#include "ShowcaseScene.h"
+#include "tests/support/RenderStage.h"
+#include "tests/support/ShowcaseScene.h"
 
 #include "core/CharacterChangedEvent.h"
 #include "core/GameObject.h"
@@ -30,10 +30,10 @@ void move(GameObject* object, const std::string& type)
 }
 
 // The player's five animations, the enemy, and the wall before, during and after its rise.
-void photograph(tarvok_render::RenderStage& stage, const std::filesystem::path& folder)
+void photograph(LumbraTest::RenderStage& stage, const std::filesystem::path& folder)
 {
     // Two blocks, so the wall at the first block's edge stands on the next one's ground.
-    tarvok_render::ShowcaseScene scene(stage.getSceneManager(), -100.0, 2);
+    LumbraTest::ShowcaseScene scene(stage.getSceneManager(), -100.0, 2);
     scene.addPropRow();
     const double playerX = -60.0;
     const double enemyX = 150.0;
@@ -80,7 +80,7 @@ void photograph(tarvok_render::RenderStage& stage, const std::filesystem::path& 
     shoot("player_death.png", playerX);
 
     shoot("wall_before_rise.png", wallX);
-    tarvok_render::ShowcaseScene::animationOf(wall)->setAnimationState("RISE", true, false, false);
+    LumbraTest::ShowcaseScene::animationOf(wall)->setAnimationState("RISE", true, false, false);
     play(1.0);
     shoot("wall_rising.png", wallX);
     play(1.5);
@@ -95,17 +95,17 @@ int main(int argc, char** argv)
         std::cerr << "usage: tarvok-scene OUTDIR" << std::endl;
         return 2;
     }
-    if (!tarvok_render::RenderStage::haveDisplay()) {
+    if (!LumbraTest::RenderStage::haveDisplay()) {
         std::cout << "tarvok-scene: no X display (DISPLAY is not set); nothing rendered"
                   << std::endl;
         return 0;
     }
     try {
         std::filesystem::create_directories(argv[1]);
-        tarvok_render::RenderStage::Settings settings;
+        LumbraTest::RenderStage::Settings settings;
         settings.width = 1024;
         settings.height = 768;
-        tarvok_render::RenderStage stage(settings);
+        LumbraTest::RenderStage stage(settings);
         try {
             photograph(stage, argv[1]);
         } catch (const Ogre::Exception& e) {

@@ -1,7 +1,7 @@
 #include "ImageComparison.h"
-#include "PngFile.h"
-#include "RenderStage.h"
-#include "ShowcaseScene.h"
+#include "tests/support/PngFile.h"
+#include "tests/support/RenderStage.h"
+#include "tests/support/ShowcaseScene.h"
 
 #include "core/GameObject.h"
 #include "core/MovementEvent.h"
@@ -37,13 +37,13 @@ bool updateRequested()
 // camera; renderer, animation and facing all show in the picture.
 TEST(GoldenImage, PlayerWalkingByTheProps)
 {
-    if (!tarvok_render::RenderStage::haveDisplay()) {
+    if (!LumbraTest::RenderStage::haveDisplay()) {
         GTEST_SKIP() << "needs an X display (the test scripts run this under Xvfb)";
     }
-    tarvok_render::RenderStage stage; // 640 x 480, fixed seed
+    LumbraTest::RenderStage stage; // 640 x 480, fixed seed
     Ogre::Image actual;
     {
-        tarvok_render::ShowcaseScene scene(stage.getSceneManager(), -100.0);
+        LumbraTest::ShowcaseScene scene(stage.getSceneManager(), -100.0);
         scene.addPropRow();
         Lumbra::GameObject* player = scene.addCharacter("player", "player.mesh", -120.0, 0.0);
         player->raise(new Lumbra::MovementEvent(Lumbra::MovementEvent::WALK_RIGHT), true);
@@ -57,14 +57,14 @@ TEST(GoldenImage, PlayerWalkingByTheProps)
 
     if (updateRequested()) {
         std::filesystem::create_directories(kReference.parent_path());
-        tarvok_render::PngFile::write(kReference.string(), actual);
+        LumbraTest::PngFile::write(kReference.string(), actual);
         std::cout << "golden reference written: " << kReference.string() << std::endl;
         return;
     }
     ASSERT_TRUE(std::filesystem::exists(kReference))
         << "no reference " << kReference << "; run with TARVOK_UPDATE_GOLDEN=1 to make it";
 
-    const Ogre::Image reference = tarvok_render::PngFile::read(kReference.string());
+    const Ogre::Image reference = LumbraTest::PngFile::read(kReference.string());
     const ImageComparison comparison(actual, reference, kChannelTolerance);
     if (comparison.sameSize() && comparison.differingFraction() <= kAllowedDifferingFraction) {
         return;
@@ -73,8 +73,8 @@ TEST(GoldenImage, PlayerWalkingByTheProps)
     std::filesystem::create_directories(out);
     const std::filesystem::path actualFile = out / "player_walking_by_props.actual.png";
     const std::filesystem::path diffFile = out / "player_walking_by_props.diff.png";
-    tarvok_render::PngFile::write(actualFile.string(), actual);
-    tarvok_render::PngFile::write(diffFile.string(), comparison.diffImage());
+    LumbraTest::PngFile::write(actualFile.string(), actual);
+    LumbraTest::PngFile::write(diffFile.string(), comparison.diffImage());
     ADD_FAILURE() << "rendered picture differs from " << kReference << ": "
                   << comparison.differingPixels() << " pixels ("
                   << 100.0 * comparison.differingFraction() << "%, allowed "

@@ -1,6 +1,6 @@
 #include "ImageComparison.h"
 
-#include "PngFile.h"
+#include "tests/support/PngFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,12 +10,12 @@ ImageComparison::ImageComparison(const Ogre::Image& actual, const Ogre::Image& r
     : sizesMatch(actual.getWidth() == reference.getWidth() &&
                  actual.getHeight() == reference.getHeight()),
       width(actual.getWidth()), height(actual.getHeight()),
-      actualRgb(tarvok_render::PngFile::rgbBytes(actual))
+      actualRgb(LumbraTest::PngFile::rgbBytes(actual))
 {
     if (!sizesMatch) {
         return;
     }
-    const std::vector<unsigned char> referenceRgb = tarvok_render::PngFile::rgbBytes(reference);
+    const std::vector<unsigned char> referenceRgb = LumbraTest::PngFile::rgbBytes(reference);
     differs.assign(std::size_t(width) * height, false);
     for (std::size_t pixel = 0; pixel < differs.size(); ++pixel) {
         int worst = 0;

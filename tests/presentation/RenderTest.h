@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderStage.h"
+#include "tests/support/RenderStage.h"
 
 #include "core/GameObject.h"
 
@@ -20,13 +20,13 @@ class RenderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!tarvok_render::RenderStage::haveDisplay()) {
+        if (!LumbraTest::RenderStage::haveDisplay()) {
             GTEST_SKIP() << "needs an X display (the test scripts run this under Xvfb)";
         }
-        tarvok_render::RenderStage::Settings settings;
+        LumbraTest::RenderStage::Settings settings;
         settings.width = 160;
         settings.height = 120;
-        stage = std::make_unique<tarvok_render::RenderStage>(settings);
+        stage = std::make_unique<LumbraTest::RenderStage>(settings);
         scene = stage->getSceneManager();
     }
 
@@ -52,7 +52,7 @@ protected:
         return component->getOwner();
     }
 
-    std::unique_ptr<tarvok_render::RenderStage> stage;
+    std::unique_ptr<LumbraTest::RenderStage> stage;
     Ogre::SceneManager* scene = nullptr;
     std::vector<std::unique_ptr<Lumbra::GameObject>> objects;
 };

@@ -1,4 +1,4 @@
-#include "RunFolder.h"
+#include "tests/support/RunFolder.h"
 
 #include "app/BasicApplication.h"
 #include "app/Config.h"
@@ -102,14 +102,14 @@ protected:
         run.copyOgreFiles();
         run.mkdir("objects");
     }
-    tarvok_test::RunFolder run;
+    LumbraTest::RunFolder run;
 };
 
 } // namespace
 
 TEST_F(StartupTest, RunsTheSequenceRendersAndQuitsWhenAsked)
 {
-    run.write("config.lua", tarvok_test::configScript());
+    run.write("config.lua", LumbraTest::configScript());
     RecordingApplication app;
     EXPECT_EQ(EntryPoint::run(app), 0);
 

@@ -1,4 +1,4 @@
-#include "ShowcaseScene.h"
+#include "tests/support/ShowcaseScene.h"
 
 #include "core/ComponentFamily.h"
 #include "core/FrameEvent.h"
@@ -9,7 +9,7 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
-namespace tarvok_render {
+namespace LumbraTest {
 
 ShowcaseScene::ShowcaseScene(Ogre::SceneManager* sceneManager, double blockY, int blocks)
     : sceneManager(sceneManager), blockNode(sceneManager->getRootSceneNode()->createChildSceneNode(
@@ -90,4 +90,4 @@ Lumbra::CharacterAnimationComponent* ShowcaseScene::animationOf(Lumbra::GameObje
         object->getComponent(Lumbra::ComponentFamily::RENDERER));
 }
 
-} // namespace tarvok_render
+} // namespace LumbraTest

@@ -1,7 +1,7 @@
 #pragma once
 // Singletons the script layer needs, started in a throwaway run folder whose
 // content files a test writes first.
-#include "RunFolder.h"
+#include "tests/support/RunFolder.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -10,6 +10,7 @@ extern "C" {
 
 #include "app/Config.h"
 #include "app/Current.h"
+#include "app/ScriptInterface.h"
 #include "core/GameObjectCollection.h"
 #include "script/LuaManager.h"
 #include "script/LuaObjectFactoryImp.h"
@@ -19,7 +20,7 @@ extern "C" {
 
 #include <string>
 
-namespace tarvok_test {
+namespace LumbraTest {
 
 class ScriptFixture : public testing::Test {
 protected:
@@ -45,6 +46,7 @@ protected:
         new Lumbra::GameObjectCollection();
         factory = new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
         testing::internal::CaptureStderr();
+        Lumbra::ScriptInterface::install();
         new Lumbra::LuaManager();
         return testing::internal::GetCapturedStderr();
     }
@@ -65,4 +67,4 @@ protected:
     Lumbra::ObjectFactory* factory = nullptr;
 };
 
-} // namespace tarvok_test
+} // namespace LumbraTest

@@ -1,4 +1,4 @@
-#include "RunFolder.h"
+#include "tests/support/RunFolder.h"
 
 #include "app/BasicApplication.h"
 #include "app/SystemControlFrameListener.h"
@@ -77,7 +77,7 @@ protected:
         if (!display || !*display)
             GTEST_SKIP() << "needs an X display (the test scripts run this under Xvfb)";
         run.copyOgreFiles();
-        run.write("config.lua", tarvok_test::configScript());
+        run.write("config.lua", LumbraTest::configScript());
         run.write("objects/ticker.lua",
                   "ticker = {}\n"
                   "function ticker.make(id)\n"
@@ -97,7 +97,7 @@ protected:
         return factory->getGameObject(name, "testLevel");
     }
 
-    tarvok_test::RunFolder run;
+    LumbraTest::RunFolder run;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvok_render {
+namespace LumbraTest {
 
 // PNG files through libpng. Ogre's own PNG codec hands images buffers from malloc that Ogre then
 // frees with delete[], which AddressSanitizer rightly rejects; the sanitized test runs need this.
@@ -19,4 +19,4 @@ public:
     static std::vector<unsigned char> rgbBytes(const Ogre::Image& image);
 };
 
-} // namespace tarvok_render
+} // namespace LumbraTest

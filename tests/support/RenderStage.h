@@ -15,7 +15,7 @@ class SceneManager;
 class SceneNode;
 } // namespace Ogre
 
-namespace tarvok_render {
+namespace LumbraTest {
 
 // An Ogre root with one window and the game's scene set-up, for programs and tests that render:
 // RenderSystem_GL from the game's plugins.cfg, the generated media, the scene manager
@@ -69,4 +69,4 @@ private:
     Ogre::Image* pendingCapture = nullptr; // filled in frameRenderingQueued, before the swap
 };
 
-} // namespace tarvok_render
+} // namespace LumbraTest

@@ -1,4 +1,4 @@
-#include "ScriptFixture.h"
+#include "tests/support/ScriptFixture.h"
 
 #include "core/FrameEvent.h"
 #include "core/GameObject.h"
@@ -30,7 +30,7 @@ std::string counterObject(const std::string& name, bool listenBeforeAttach)
            "end\n";
 }
 
-class ScriptComponentTest : public tarvok_test::ScriptFixture {
+class ScriptComponentTest : public LumbraTest::ScriptFixture {
 protected:
     int counter(const std::string& global)
     {

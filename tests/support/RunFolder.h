@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace tarvok_test {
+namespace LumbraTest {
 
 class RunFolder {
 public:
@@ -69,4 +69,4 @@ inline std::string configScript(const std::string& gameObjectExtension = ".lua")
            "end\n";
 }
 
-} // namespace tarvok_test
+} // namespace LumbraTest

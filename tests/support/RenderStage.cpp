@@ -1,6 +1,6 @@
-#include "RenderStage.h"
+#include "tests/support/RenderStage.h"
 
-#include "PngFile.h"
+#include "tests/support/PngFile.h"
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreException.h>
@@ -25,7 +25,7 @@
 #error "TARVOK_MEDIA_DIR must name the generated media folder"
 #endif
 
-namespace tarvok_render {
+namespace LumbraTest {
 
 namespace {
 
@@ -160,4 +160,4 @@ bool RenderStage::frameRenderingQueued(const Ogre::FrameEvent&)
     return true;
 }
 
-} // namespace tarvok_render
+} // namespace LumbraTest

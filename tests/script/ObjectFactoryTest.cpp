@@ -1,4 +1,4 @@
-#include "ScriptFixture.h"
+#include "tests/support/ScriptFixture.h"
 
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
@@ -13,7 +13,7 @@ using testing::HasSubstr;
 
 namespace {
 
-class ObjectFactoryTest : public tarvok_test::ScriptFixture {
+class ObjectFactoryTest : public LumbraTest::ScriptFixture {
 protected:
     void SetUp() override
     {
@@ -34,6 +34,11 @@ protected:
                               "  print('made ' .. o:getID())\n"
                               "  return o\n"
                               "end\n");
+        // Returns an object the factory built for it, which Lua never owned.
+        writeObject("wrapper", "wrapper = {}\n"
+                               "function wrapper.make(id)\n"
+                               "  return getObjectFactory():getGameObject('crate', id)\n"
+                               "end\n");
         writeObject("nested", "nested = {}\n"
                               "function nested.make(id)\n"
                               "  local o = GameObject(id)\n"
@@ -98,10 +103,10 @@ TEST_F(ObjectFactoryTest, BadContentGivesNoneWithOneErrorLine)
         {"Crate", nullptr}, // names are case-sensitive
         {"nothing", nullptr},
         {"brokenmake", "status=1, objects/brokenmake.lua:2: no crate here"},
-        {"notanobject", "status=1, notanobject.make(\"notanobject@x_\") did not return a GameObject"},
-        {"nomake", "status=1, nomake: the table \"nomake\" has no function \"make\""},
-        {"notable", "status=1, notable: the content file defines no table \"notable\""},
-        {"syntax", "status=1, syntax: the content file defines no table \"syntax\""},
+        {"notanobject", "status=1, objects/notanobject.lua: notanobject.make(\"notanobject@x_\") did not return a GameObject"},
+        {"nomake", "status=1, objects/nomake.lua: the table \"nomake\" has no function \"make\""},
+        {"notable", "status=1, objects/notable.lua: the content file defines no table \"notable\""},
+        {"syntax", "status=1, objects/syntax.lua: the content file defines no table \"syntax\""},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
@@ -126,6 +131,21 @@ TEST_F(ObjectFactoryTest, ContentMayBuildThroughTheFactoryFromLua)
     GameObject* inner = GameObjectCollection::getSingleton().get("in_crate@nested@lvl_");
     ASSERT_NE(inner, nullptr);
     delete inner;
+}
+
+TEST_F(ObjectFactoryTest, AMakeMayReturnAnObjectTheFactoryBuilt)
+{
+    testing::internal::CaptureStderr();
+    std::unique_ptr<GameObject> o(objects().getGameObject("wrapper", "lvl"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->getID(), "crate@wrapper@lvl_");
+    EXPECT_EQ(GameObjectCollection::getSingleton().get(o->getID()), o.get());
+    EXPECT_EQ(GameObjectCollection::getSingleton().size(), 1u);
+    // Closing the state must not free it: the engine owns it (a double free shows
+    // in the sanitizer build), and nothing else is left registered.
+    delete LuaManager::getSingletonPtr();
+    EXPECT_EQ(GameObjectCollection::getSingleton().get(o->getID()), o.get());
 }
 
 TEST_F(ObjectFactoryTest, ScriptBuiltObjectsAndComponentsBelongToTheEngine)

@@ -1,4 +1,4 @@
-#include "RunFolder.h"
+#include "tests/support/RunFolder.h"
 
 #include "app/Config.h"
 #include "script/LuaManager.h"
@@ -15,7 +15,7 @@ extern "C" {
 }
 
 using namespace Lumbra;
-using tarvok_test::RunFolder;
+using LumbraTest::RunFolder;
 using testing::HasSubstr;
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
@@ -70,7 +70,7 @@ std::string table(const std::string& name, const std::string& kind)
 
 TEST_F(LuaManagerTest, LoadsEveryContentFolderInOrderAndRegistersNames)
 {
-    run.write("config.lua", tarvok_test::configScript());
+    run.write("config.lua", LumbraTest::configScript());
     run.write("objects/b.lua", table("b", "object"));
     run.write("objects/a.lua", table("a", "object"));
     run.write("objects/broken.lua", "broken = { make = function( }\n");
@@ -93,18 +93,19 @@ TEST_F(LuaManagerTest, LoadsEveryContentFolderInOrderAndRegistersNames)
     EXPECT_EQ(globalField("b", "kind"), "object");
 }
 
-TEST_F(LuaManagerTest, NameIsFileNameLessFourCharacters)
+TEST_F(LuaManagerTest, AnExtensionOfAnotherLengthIsReportedAndStillGivesTheName)
 {
-    run.write("config.lua", tarvok_test::configScript(".luax"));
+    run.write("config.lua", LumbraTest::configScript(".luax"));
     run.write("objects/thing.luax", "x = 1\n");
     run.write("objects/other.lua", "y = 1\n");
-    start();
-    EXPECT_EQ(names().getGameObjectNames(), (std::vector<std::string>{"thing."}));
+    const std::string errors = start();
+    EXPECT_THAT(errors, HasSubstr("config.lua: GAMEOBJECT_FILEEXTENSION \".luax\" should be a dot and three characters"));
+    EXPECT_EQ(names().getGameObjectNames(), (std::vector<std::string>{"thing"}));
 }
 
 TEST_F(LuaManagerTest, ConfigurationKeysAndScriptFunctions)
 {
-    run.write("config.lua", tarvok_test::configScript() +
+    run.write("config.lua", LumbraTest::configScript() +
                                 "getConfig():define('K', 'first')\n"
                                 "getConfig():define('K', 'second')\n"
                                 "print('from config ' .. getConfig():get('K') .. '|' .. getConfig():get('NOPE') .. '|')\n");
@@ -123,7 +124,7 @@ TEST_F(LuaManagerTest, ConfigurationKeysAndScriptFunctions)
 
 TEST_F(LuaManagerTest, RunGameObjectFileRereadsOneFile)
 {
-    run.write("config.lua", tarvok_test::configScript());
+    run.write("config.lua", LumbraTest::configScript());
     run.write("objects/crate.lua", table("crate", "v1"));
     start();
     run.write("objects/crate.lua", table("crate", "v2"));
@@ -156,21 +157,24 @@ TEST_P(BrokenConfigTest, EndsStartUpWithAClearMessage)
     try {
         new LuaManager();
     } catch (const Ogre::Exception& e) {
-        description = e.getFullDescription();
+        description = e.getDescription();
     }
     const std::string errors = GetCapturedStderr();
-    EXPECT_THAT(description, HasSubstr("config.lua"));
-    EXPECT_THAT(description, HasSubstr(c.message));
+    // The first error, with its file and line, comes first in what the error box shows.
+    EXPECT_EQ(description.rfind(c.message, 0), 0u) << description;
     EXPECT_THAT(errors, HasSubstr("status=1, "));
     EXPECT_EQ(LuaManager::getSingletonPtr(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenConfigTest,
-    testing::Values(BrokenConfig{"SyntaxError", "config = {\nfunction config.make() return 0 end\n", "\"config\""},
-                    BrokenConfig{"Missing", nullptr, "\"config\""},
-                    BrokenConfig{"NoMake", "config = {}\n", "no function \"make\""},
-                    BrokenConfig{"MakeFails", "config = {}\nfunction config.make() error('boom') end\n", "boom"},
+    testing::Values(BrokenConfig{"SyntaxError", "config = {\nfunction config.make() return 0 end\n",
+                                 "config.lua:2: '(' expected near 'config'"},
+                    BrokenConfig{"Missing", nullptr, "cannot open config.lua"},
+                    BrokenConfig{"NoTable", "x = 1\n", "config.lua does not define the table \"config\""},
+                    BrokenConfig{"NoMake", "config = {}\n", "config.lua: the table \"config\" has no function \"make\""},
+                    BrokenConfig{"MakeFails", "config = {}\nfunction config.make() error('boom') end\n",
+                                 "config.lua:2: boom"},
                     BrokenConfig{"MakeReturnsText", "config = {}\nfunction config.make() return 'x' end\n",
-                                 "must return a number"}),
+                                 "config.lua: config.make() must return a number"}),
     [](const testing::TestParamInfo<BrokenConfig>& info) { return std::string(info.param.name); });

@@ -1,4 +1,4 @@
-#include "PngFile.h"
+#include "tests/support/PngFile.h"
 
 #include <OGRE/OgrePixelFormat.h>
 
@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace tarvok_render {
+namespace LumbraTest {
 
 Ogre::Image PngFile::read(const std::string& path)
 {
@@ -47,4 +47,4 @@ std::vector<unsigned char> PngFile::rgbBytes(const Ogre::Image& image)
     return bytes;
 }
 
-} // namespace tarvok_render
+} // namespace LumbraTest

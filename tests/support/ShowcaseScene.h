@@ -15,7 +15,7 @@ class GameObject;
 class OgreRendererComponent;
 } // namespace Lumbra
 
-namespace tarvok_render {
+namespace LumbraTest {
 
 // A piece of level built the way the game builds one: game objects with renderer components,
 // attached under a block node whose ground strip tops out at the block's y. Characters are
@@ -54,4 +54,4 @@ private:
     std::vector<Lumbra::GameObject*> characters;
 };
 
-} // namespace tarvok_render
+} // namespace LumbraTest
