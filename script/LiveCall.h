@@ -7,8 +7,8 @@
 #include "core/GameObject.h"
 #include "core/GameObjectComponent.h"
 #include "core/LiveObjects.h"
+#include "script/ScriptError.h"
 
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -26,13 +26,13 @@ void require(C* object)
         if (!object)
             return;
         if (!LiveObjects::contains(base) || !dynamic_cast<C*>(base))
-            throw std::runtime_error("this component has been destroyed by the engine; it can no longer be used");
+            throw ScriptError("this component has been destroyed by the engine; it can no longer be used");
     } else if constexpr (std::is_base_of_v<GameObject, C>) {
         auto* base = static_cast<GameObject*>(object);
         if (!object)
             return;
         if (!LiveObjects::contains(base) || !dynamic_cast<C*>(base))
-            throw std::runtime_error("this game object has been destroyed by the engine; it can no longer be used");
+            throw ScriptError("this game object has been destroyed by the engine; it can no longer be used");
     }
 }
 

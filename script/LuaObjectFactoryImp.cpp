@@ -7,6 +7,8 @@
 #include "core/LiveObjects.h"
 #include "core/NameHelpers.h"
 #include "script/LuaManager.h"
+#include "script/LuaOwnership.h"
+#include "script/ScriptError.h"
 
 extern "C" {
 #include <lua.h>
@@ -28,26 +30,15 @@ bool listed(const std::vector<std::string>& names, const std::string& name)
 
 void reportContentError(const std::string& message) { std::fprintf(stderr, "status=%d, %s\n", 1, message.c_str()); }
 
-// The object a make returned, taken over by the engine. Lua owns what a script
-// constructed and not yet handed over; what it got from the engine (through a
-// nested getGameObject, say) it never owned, and there is nothing to release.
-// Throws luabind::cast_failed for a value of another class.
+// The object a make returned, taken over by the engine, whoever owned it on
+// the Lua side. Throws luabind::cast_failed for a value of another class.
 template<typename T>
 T* takeOver(const luabind::object& value)
 {
     if (luabind::type(value) == LUA_TNIL)
         return nullptr;
     T* object = luabind::object_cast<T*>(value);
-    lua_State* L = value.interpreter();
-    value.push(L);
-    if (luabind::detail::object_rep* rep = luabind::detail::get_instance(L, -1)) {
-        try {
-            rep->release();
-        } catch (const std::runtime_error&) {
-            // A plain pointer from the engine: the engine already owns it.
-        }
-    }
-    lua_pop(L, 1);
+    LuaOwnership::giveToEngine(value);
     return object;
 }
 
@@ -93,7 +84,7 @@ T* callMake(const std::string& name, const std::string& fullId, const char* clas
     }
     lua_settop(L, top);
     if (!passOn.empty())
-        throw std::runtime_error(passOn);
+        throw ScriptError(passOn);
     return result;
 }
 
@@ -108,7 +99,7 @@ GameObject* LuaObjectFactoryImp::getGameObject(const std::string& name, const st
         std::string chain;
         for (const std::string& outer : building)
             chain += outer + " -> ";
-        throw std::runtime_error(gameObjectFile(name) + ": " + chain + name + ": a make asks the factory for \"" +
+        throw ScriptError(gameObjectFile(name) + ": " + chain + name + ": a make asks the factory for \"" +
                                  name + "\", which it is building already (endless recursion)");
     }
     const bool outermost = building.empty();

@@ -8,15 +8,17 @@
 #include "core/GameObjectComponent.h"
 #include "script/LiveCall.h"
 #include "script/LuaObjectFactoryImp.h"
+#include "script/LuaOwnership.h"
 #include "script/LuaScriptComponent.h"
 #include "script/ObjectFactory.h"
 #include "script/OgreFrameUpdateComponent.h"
+#include "script/ScriptError.h"
 
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
 }
-#include <luabind/adopt_policy.hpp>
+#include <luabind/exception_handler.hpp>
 #include <luabind/luabind.hpp>
 
 #include <cstdio>
@@ -51,6 +53,22 @@ int scriptPrint(lua_State* L)
     return 0;
 }
 
+// The owner takes the component over. Checked by hand, not by an adopt policy:
+// that one looks into the object before anything can check it still exists,
+// and releasing a component a second time (moving it to another owner) would
+// cut the script's handle to it.
+void addComponent(GameObject& owner, const luabind::object& value)
+{
+    LiveCheck::require(&owner);
+    auto* component = luabind::object_cast<GameObjectComponent*>(value);
+    LiveCheck::require(component);
+    if (component && !component->getOwner())
+        LuaOwnership::giveToEngine(value);
+    owner.addGOC(component);
+}
+
+void raiseScriptError(lua_State* L, const ScriptError& e) { lua_pushstring(L, e.what()); }
+
 LuaObjectFactoryImp* getObjectFactory()
 {
     ObjectFactory* factory = ObjectFactory::getSingletonPtr();
@@ -61,6 +79,9 @@ LuaObjectFactoryImp* getObjectFactory()
 void ScriptBindings::registerClasses(lua_State* state)
 {
     lua_register(state, "print", &scriptPrint);
+    // luabind's handlers are process-wide: one is enough for every state.
+    static const bool handlerRegistered = (luabind::register_exception_handler<ScriptError>(&raiseScriptError), true);
+    (void)handlerRegistered;
 
     using namespace luabind;
     module(state)[(
@@ -77,7 +98,7 @@ void ScriptBindings::registerClasses(lua_State* state)
         class_<GameObject>("GameObject")
             .def(constructor<std::string>())
             .def("changePosition", &LiveCall<&GameObject::changePosition>::call)
-            .def("addGOC", &LiveCall<&GameObject::addGOC>::call, adopt(_2))
+            .def("addGOC", &addComponent)
             .def("getID", &LiveCall<&GameObject::getID>::call),
         class_<GameObjectComponent>("GameObjectComponent"),
         class_<LuaScriptComponent, GameObjectComponent>("LuaScriptComponent")

@@ -39,9 +39,9 @@ protected:
     void writeObject(const std::string& name, const std::string& body) { run.write("objects/" + name + ".lua", body); }
 
     // Starts the script layer; returns what it printed on standard error.
-    std::string start()
+    std::string start(const std::string& config = configScript())
     {
-        run.write("config.lua", configScript());
+        run.write("config.lua", config);
         new Lumbra::Current();
         new Lumbra::GameObjectCollection();
         factory = new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
