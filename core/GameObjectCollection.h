@@ -1,6 +1,6 @@
 #pragma once
 
-#include <OgreSingleton.h>
+#include <OGRE/OgreSingleton.h>
 
 #include <cstddef>
 #include <functional>

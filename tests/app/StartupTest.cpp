@@ -1,3 +1,4 @@
+#include "UserResize.h"
 #include "tests/support/RunFolder.h"
 
 #include "app/BasicApplication.h"
@@ -77,7 +78,9 @@ public:
 
     bool frameStarted(const Ogre::FrameEvent&) override
     {
-        if (++frames == quitAfter)
+        if (++frames == resizeAt)
+            LumbraTest::resizeAsTheUserWould(window, 800, 400);
+        if (frames == quitAfter || (resizeAt && frames > resizeAt && ogreCamera->getAspectRatio() == 2))
             systemControl->setQuit();
         return true;
     }
@@ -87,6 +90,7 @@ public:
     std::vector<std::string> steps;
     int frames = 0;
     int quitAfter = 5;
+    int resizeAt = 0; // 0: never
     bool hideDisplayForErrors = false;
     bool seenControllerManager = false;
     bool seenCurrentAndSystemControl = false;
@@ -146,6 +150,21 @@ TEST_F(StartupTest, RunsTheSequenceRendersAndQuitsWhenAsked)
     EXPECT_EQ(input->getMouse()->getMouseState().width, int(app.getWindow()->getWidth()));
     EXPECT_EQ(input->getMouse()->getMouseState().height, int(app.getWindow()->getHeight()));
     EXPECT_EQ(Config::getSingleton().get("GAMEOBJECT_DIRECTORY"), "objects/");
+}
+
+// The window's messages are pumped every frame: a resize reaches the camera.
+TEST_F(StartupTest, ResizingTheWindowKeepsTheCameraInProportion)
+{
+    run.write("config.lua", LumbraTest::configScript());
+    RecordingApplication app;
+    app.resizeAt = 2;
+    app.quitAfter = 500;
+    EXPECT_EQ(EntryPoint::run(app), 0);
+    EXPECT_LT(app.frames, app.quitAfter) << "the resize never arrived";
+    Ogre::Viewport* viewport = app.getWindow()->getViewport(0);
+    EXPECT_EQ(viewport->getActualWidth(), 800);
+    EXPECT_EQ(viewport->getActualHeight(), 400);
+    EXPECT_FLOAT_EQ(app.getOgreCamera()->getAspectRatio(), 2.0f);
 }
 
 TEST_F(StartupTest, BrokenConfigurationEndsStartUpWithCodeOne)

@@ -1,18 +1,18 @@
 // Checks the generated media as the game will load it: files, dimensions level designers rely
 // on, animation names, skinning, seamless loops and skeletons the ragdoll can rebuild.
 
-#include <OgreAnimation.h>
-#include <OgreBone.h>
-#include <OgreDefaultHardwareBufferManager.h>
-#include <OgreLogManager.h>
-#include <OgreMaterialManager.h>
-#include <OgreMesh.h>
-#include <OgreMeshManager.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
-#include <OgreSkeleton.h>
-#include <OgreSkeletonManager.h>
-#include <OgreSubMesh.h>
+#include <OGRE/OgreAnimation.h>
+#include <OGRE/OgreBone.h>
+#include <OGRE/OgreDefaultHardwareBufferManager.h>
+#include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreMesh.h>
+#include <OGRE/OgreMeshManager.h>
+#include <OGRE/OgreResourceGroupManager.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSkeleton.h>
+#include <OGRE/OgreSkeletonManager.h>
+#include <OGRE/OgreSubMesh.h>
 
 #include <gtest/gtest.h>
 

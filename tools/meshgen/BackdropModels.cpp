@@ -3,7 +3,7 @@
 #include "MediaWriter.h"
 #include "MeshData.h"
 
-#include <OgreMath.h>
+#include <OGRE/OgreMath.h>
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "MediaWriter.h"
 #include "Scenery.h"
 
-#include <OgreMath.h>
+#include <OGRE/OgreMath.h>
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "MeshData.h"
 #include "Rig.h"
 
-#include <OgreVector.h>
+#include <OGRE/OgreVector.h>
 
 #include <map>
 

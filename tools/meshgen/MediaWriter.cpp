@@ -3,17 +3,17 @@
 #include "MeshData.h"
 #include "Rig.h"
 
-#include <OgreDataStream.h>
-#include <OgreDefaultHardwareBufferManager.h>
-#include <OgreLogManager.h>
-#include <OgreMaterialManager.h>
-#include <OgreMesh.h>
-#include <OgreMeshManager.h>
-#include <OgreMeshSerializer.h>
-#include <OgreRoot.h>
-#include <OgreSkeletonManager.h>
-#include <OgreSkeletonSerializer.h>
-#include <OgreSubMesh.h>
+#include <OGRE/OgreDataStream.h>
+#include <OGRE/OgreDefaultHardwareBufferManager.h>
+#include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreMesh.h>
+#include <OGRE/OgreMeshManager.h>
+#include <OGRE/OgreMeshSerializer.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSkeletonManager.h>
+#include <OGRE/OgreSkeletonSerializer.h>
+#include <OGRE/OgreSubMesh.h>
 
 #include <cstring>
 #include <fstream>

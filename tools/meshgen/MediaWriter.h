@@ -1,6 +1,6 @@
 #pragma once
 
-#include <OgreAxisAlignedBox.h>
+#include <OGRE/OgreAxisAlignedBox.h>
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "MeshData.h"
 
-#include <OgreMath.h>
-#include <OgreMatrix3.h>
+#include <OGRE/OgreMath.h>
+#include <OGRE/OgreMatrix3.h>
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "Random.h"
 
-#include <OgreAxisAlignedBox.h>
-#include <OgreColourValue.h>
-#include <OgreMatrix4.h>
-#include <OgreQuaternion.h>
-#include <OgreVector.h>
+#include <OGRE/OgreAxisAlignedBox.h>
+#include <OGRE/OgreColourValue.h>
+#include <OGRE/OgreMatrix4.h>
+#include <OGRE/OgreQuaternion.h>
+#include <OGRE/OgreVector.h>
 
 #include <array>
 #include <cstdint>

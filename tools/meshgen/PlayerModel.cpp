@@ -3,7 +3,7 @@
 #include "HumanoidSkeleton.h"
 #include "MediaWriter.h"
 
-#include <OgreMath.h>
+#include <OGRE/OgreMath.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Pose.h"
 
-#include <OgreMath.h>
+#include <OGRE/OgreMath.h>
 
 using Ogre::Vector3;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <OgreQuaternion.h>
-#include <OgreVector.h>
+#include <OGRE/OgreQuaternion.h>
+#include <OGRE/OgreVector.h>
 
 #include <map>
 

@@ -1,9 +1,9 @@
 #include "Rig.h"
 
-#include <OgreAnimation.h>
-#include <OgreBone.h>
-#include <OgreKeyFrame.h>
-#include <OgreSkeletonManager.h>
+#include <OGRE/OgreAnimation.h>
+#include <OGRE/OgreBone.h>
+#include <OGRE/OgreKeyFrame.h>
+#include <OGRE/OgreSkeletonManager.h>
 
 using Ogre::Quaternion;
 using Ogre::Vector3;

@@ -2,9 +2,9 @@
 
 #include "Clip.h"
 
-#include <OgreQuaternion.h>
-#include <OgreSkeleton.h>
-#include <OgreVector.h>
+#include <OGRE/OgreQuaternion.h>
+#include <OGRE/OgreSkeleton.h>
+#include <OGRE/OgreVector.h>
 
 #include <string>
 #include <vector>

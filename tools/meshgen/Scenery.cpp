@@ -1,6 +1,6 @@
 #include "Scenery.h"
 
-#include <OgreMath.h>
+#include <OGRE/OgreMath.h>
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "MeshData.h"
 #include "Rig.h"
 
-#include <OgreMath.h>
+#include <OGRE/OgreMath.h>
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include "PropModels.h"
 #include "WallModel.h"
 
-#include <OgreException.h>
+#include <OGRE/OgreException.h>
 
 #include <filesystem>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "ModelViewer.h"
 
-#include <Ogre.h>
+#include <OGRE/Ogre.h>
 
 #include <cstdlib>
 #include <filesystem>

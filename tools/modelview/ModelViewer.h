@@ -1,8 +1,8 @@
 #pragma once
 
-#include <OgreColourValue.h>
-#include <OgreFrameListener.h>
-#include <OgreVector.h>
+#include <OGRE/OgreColourValue.h>
+#include <OGRE/OgreFrameListener.h>
+#include <OGRE/OgreVector.h>
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "ModelViewer.h"
 
-#include <OgreEntity.h>
+#include <OGRE/OgreEntity.h>
 
 #include <map>
 

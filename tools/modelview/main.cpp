@@ -3,7 +3,7 @@
 #include "ModelViewer.h"
 #include "ShotBook.h"
 
-#include <OgreException.h>
+#include <OGRE/OgreException.h>
 
 #include <filesystem>
 #include <iostream>
