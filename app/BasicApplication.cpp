@@ -91,7 +91,8 @@ bool BasicApplication::setup()
         logManager = new Ogre::LogManager();
         logManager->createLog(resourcePath + "Ogre.log", true, false, false);
     }
-    root = new Ogre::Root(resourcePath + "plugins.cfg", resourcePath + "ogre.cfg", resourcePath + "Ogre.log");
+    root = new Ogre::Root(resourcePath + "plugins.cfg", resourcePath + "ogre.cfg",
+                          resourcePath + "Ogre.log");
     setupResources();
     if (!configure())
         return false;
@@ -159,10 +160,12 @@ void BasicApplication::setupScene()
 
 void BasicApplication::chooseSceneManager()
 {
-    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "Default Scenemanager");
+    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
+                                            "Default Scenemanager");
     // Stepped from Ogre's frame events by the world itself; nothing else steps it.
     world = new BulletWorld("time-controller:ogre, log:yes", root);
-    physicsScene = world->createScene("NxOgreScene", sceneManager, "gravity:yes, floor:yes, renderer:ogre");
+    physicsScene =
+        world->createScene("NxOgreScene", sceneManager, "gravity:yes, floor:yes, renderer:ogre");
     physicsScene->setGravity(Ogre::Vector3(0, -980, 0));
 }
 
@@ -181,7 +184,8 @@ void BasicApplication::createViewports()
 {
     Ogre::Viewport* viewport = window->addViewport(ogreCamera, 0, 0, 0, 1, 1);
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
-    ogreCamera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
+    ogreCamera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
+                               Ogre::Real(viewport->getActualHeight()));
 }
 
 void BasicApplication::loadResources()

@@ -55,14 +55,14 @@ public:
     SystemControlFrameListener* getSystemControl() const { return systemControl; }
 
 protected:
-    SideScrollingCamera* camera = nullptr;      // side-scrolling camera controller: not built yet
+    SideScrollingCamera* camera = nullptr; // side-scrolling camera controller: not built yet
     Ogre::Root* root = nullptr;
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::RenderWindow* window = nullptr;
     std::string resourcePath;
     BulletWorld* world = nullptr;
     BulletScene* physicsScene = nullptr;
-    AwesomiumUI* userInterface = nullptr;       // HTML interface: not built yet
+    AwesomiumUI* userInterface = nullptr; // HTML interface: not built yet
     CaelumFrameListener* skyListener = nullptr; // sky: not built yet
     SystemControlFrameListener* systemControl = nullptr;
     Ogre::Camera* ogreCamera = nullptr;

@@ -1,10 +1,14 @@
 #include "app/Config.h"
 
-template<> Lumbra::Config* Ogre::Singleton<Lumbra::Config>::msSingleton = nullptr;
+template <>
+Lumbra::Config* Ogre::Singleton<Lumbra::Config>::msSingleton = nullptr;
 
 namespace Lumbra {
 
-void Config::define(const std::string& key, const std::string& value) { values[key] = value; }
+void Config::define(const std::string& key, const std::string& value)
+{
+    values[key] = value;
+}
 
 std::string Config::get(const std::string& key) const
 {
@@ -12,6 +16,9 @@ std::string Config::get(const std::string& key) const
     return it == values.end() ? std::string() : it->second;
 }
 
-Config* getConfig() { return Config::getSingletonPtr(); }
+Config* getConfig()
+{
+    return Config::getSingletonPtr();
+}
 
 } // namespace Lumbra

@@ -1,9 +1,13 @@
 #include "app/Current.h"
 
-template<> Lumbra::Current* Ogre::Singleton<Lumbra::Current>::msSingleton = nullptr;
+template <>
+Lumbra::Current* Ogre::Singleton<Lumbra::Current>::msSingleton = nullptr;
 
 namespace Lumbra {
 
-Current* getCurrent() { return Current::getSingletonPtr(); }
+Current* getCurrent()
+{
+    return Current::getSingletonPtr();
+}
 
 } // namespace Lumbra

@@ -19,7 +19,8 @@ int EntryPoint::run(Application& application)
     } catch (const Ogre::Exception& e) {
         // What went wrong first (for content, the file and line); where it was
         // noticed after it, without the engine's source paths.
-        HostSystem::showErrorBox("An exception has occured!", e.getDescription() + "\n\n(in " + e.getSource() + ")");
+        HostSystem::showErrorBox("An exception has occured!",
+                                 e.getDescription() + "\n\n(in " + e.getSource() + ")");
         return 1;
     } catch (const std::exception& e) {
         // Anything else that escapes start-up or the loop ends the game the same way.

@@ -117,7 +117,10 @@ void HostSystem::installQuitSignals()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool HostSystem::quitRequested() { return quitFlag != 0; }
+bool HostSystem::quitRequested()
+{
+    return quitFlag != 0;
+}
 
 void HostSystem::enterModal(int exitCode)
 {
@@ -127,6 +130,9 @@ void HostSystem::enterModal(int exitCode)
         onQuitSignal(SIGTERM);
 }
 
-void HostSystem::leaveModal() { modal = 0; }
+void HostSystem::leaveModal()
+{
+    modal = 0;
+}
 
 } // namespace Lumbra

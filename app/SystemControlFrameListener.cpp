@@ -25,7 +25,10 @@ bool SystemControlFrameListener::frameStarted(const Ogre::FrameEvent&)
     return true;
 }
 
-bool SystemControlFrameListener::frameRenderingQueued(const Ogre::FrameEvent&) { return true; }
+bool SystemControlFrameListener::frameRenderingQueued(const Ogre::FrameEvent&)
+{
+    return true;
+}
 
 bool SystemControlFrameListener::frameEnded(const Ogre::FrameEvent&)
 {
@@ -50,8 +53,14 @@ void SystemControlFrameListener::windowResized(Ogre::RenderWindow* window)
     }
 }
 
-bool SystemControlFrameListener::keyPressed(const OIS::KeyEvent&) { return true; }
+bool SystemControlFrameListener::keyPressed(const OIS::KeyEvent&)
+{
+    return true;
+}
 
-bool SystemControlFrameListener::keyReleased(const OIS::KeyEvent&) { return true; }
+bool SystemControlFrameListener::keyReleased(const OIS::KeyEvent&)
+{
+    return true;
+}
 
 } // namespace Lumbra

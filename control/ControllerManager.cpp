@@ -1,3 +1,4 @@
 #include "control/ControllerManager.h"
 
-template<> Lumbra::ControllerManager* Ogre::Singleton<Lumbra::ControllerManager>::msSingleton = nullptr;
+template <>
+Lumbra::ControllerManager* Ogre::Singleton<Lumbra::ControllerManager>::msSingleton = nullptr;

@@ -5,7 +5,7 @@
 namespace Lumbra {
 
 namespace {
-template<typename T>
+template <typename T>
 bool appendUnique(std::vector<T*>& list, T* item)
 {
     if (std::find(list.begin(), list.end(), item) != list.end())
@@ -14,7 +14,7 @@ bool appendUnique(std::vector<T*>& list, T* item)
     return true;
 }
 
-template<typename T>
+template <typename T>
 bool removeItem(std::vector<T*>& list, T* item)
 {
     auto it = std::find(list.begin(), list.end(), item);
@@ -25,7 +25,10 @@ bool removeItem(std::vector<T*>& list, T* item)
 }
 } // namespace
 
-void IControllerManagerImp::addKeyListener(IKeyListener* listener) { appendUnique(keyListeners, listener); }
+void IControllerManagerImp::addKeyListener(IKeyListener* listener)
+{
+    appendUnique(keyListeners, listener);
+}
 
 void IControllerManagerImp::removeKeyListener(IKeyListener* listener)
 {
@@ -33,7 +36,10 @@ void IControllerManagerImp::removeKeyListener(IKeyListener* listener)
         noteRemoval(listener);
 }
 
-void IControllerManagerImp::addMouseListener(IMouseListener* listener) { appendUnique(mouseListeners, listener); }
+void IControllerManagerImp::addMouseListener(IMouseListener* listener)
+{
+    appendUnique(mouseListeners, listener);
+}
 
 void IControllerManagerImp::removeMouseListener(IMouseListener* listener)
 {

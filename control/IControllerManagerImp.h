@@ -26,7 +26,7 @@ public:
     const std::vector<IMouseListener*>& getMouseListeners() const { return mouseListeners; }
 
 protected:
-    template<typename Listener, typename Call>
+    template <typename Listener, typename Call>
     void deliver(const std::vector<Listener*>& listeners, Call call);
 
     std::vector<IKeyListener*> keyListeners;
@@ -40,7 +40,7 @@ private:
     int deliveryDepth = 0;
 };
 
-template<typename Listener, typename Call>
+template <typename Listener, typename Call>
 void IControllerManagerImp::deliver(const std::vector<Listener*>& listeners, Call call)
 {
     if (listeners.empty())

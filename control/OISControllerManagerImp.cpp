@@ -16,7 +16,8 @@ OISControllerManagerImp::~OISControllerManagerImp()
     }
 }
 
-void OISControllerManagerImp::setDevices(OIS::InputManager* manager, OIS::Keyboard* kb, OIS::Mouse* m)
+void OISControllerManagerImp::setDevices(OIS::InputManager* manager, OIS::Keyboard* kb,
+                                         OIS::Mouse* m)
 {
     inputManager = manager;
     keyboard = kb;
@@ -32,21 +33,24 @@ void OISControllerManagerImp::setDevices(OIS::InputManager* manager, OIS::Keyboa
 bool OISControllerManagerImp::keyPressed(const OIS::KeyEvent& e)
 {
     if (!keyboardBlocked)
-        deliver(keyListeners, [&](IKeyListener* l) { static_cast<OISKeyListener*>(l)->keyPressed(e); });
+        deliver(keyListeners,
+                [&](IKeyListener* l) { static_cast<OISKeyListener*>(l)->keyPressed(e); });
     return true;
 }
 
 bool OISControllerManagerImp::keyReleased(const OIS::KeyEvent& e)
 {
     if (!keyboardBlocked)
-        deliver(keyListeners, [&](IKeyListener* l) { static_cast<OISKeyListener*>(l)->keyReleased(e); });
+        deliver(keyListeners,
+                [&](IKeyListener* l) { static_cast<OISKeyListener*>(l)->keyReleased(e); });
     return true;
 }
 
 bool OISControllerManagerImp::mouseMoved(const OIS::MouseEvent& e)
 {
     if (!mouseBlocked)
-        deliver(mouseListeners, [&](IMouseListener* l) { static_cast<OISMouseListener*>(l)->mouseMoved(e); });
+        deliver(mouseListeners,
+                [&](IMouseListener* l) { static_cast<OISMouseListener*>(l)->mouseMoved(e); });
     return true;
 }
 
@@ -61,8 +65,9 @@ bool OISControllerManagerImp::mousePressed(const OIS::MouseEvent& e, OIS::MouseB
 bool OISControllerManagerImp::mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id)
 {
     if (!mouseBlocked)
-        deliver(mouseListeners,
-                [&](IMouseListener* l) { static_cast<OISMouseListener*>(l)->mouseReleased(e, id); });
+        deliver(mouseListeners, [&](IMouseListener* l) {
+            static_cast<OISMouseListener*>(l)->mouseReleased(e, id);
+        });
     return true;
 }
 

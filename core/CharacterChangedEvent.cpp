@@ -6,8 +6,7 @@ namespace Lumbra {
 
 CharacterChangedEvent::CharacterChangedEvent(std::string type, double value)
     : Event(std::move(type)), value(value)
-{
-}
+{}
 
 CharacterChangedEvent::~CharacterChangedEvent() = default;
 

@@ -7,8 +7,7 @@ namespace Lumbra {
 CollisionEvent::CollisionEvent(std::string type, GameObject* other, std::string part,
                                std::string otherPart)
     : Event(std::move(type)), other(other), part(std::move(part)), otherPart(std::move(otherPart))
-{
-}
+{}
 
 CollisionEvent::~CollisionEvent() = default;
 

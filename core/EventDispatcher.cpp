@@ -132,7 +132,7 @@ bool EventDispatcher::removeEventListenersOf(const void* object)
     const auto boundToObject = [object](const ListenerEntry& entry) {
         const DelegateImpl* impl = entry.delegate.get();
         return impl != nullptr && impl->kind() == DelegateImpl::METHOD_KIND &&
-               impl->boundObject() == object;
+            impl->boundObject() == object;
     };
     const auto removeFrom = [&boundToObject](ListenerList& list) {
         const auto first = std::remove_if(list.begin(), list.end(), boundToObject);

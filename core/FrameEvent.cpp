@@ -6,8 +6,7 @@ namespace Lumbra {
 
 FrameEvent::FrameEvent(std::string type, double timeSinceLastFrame)
     : Event(std::move(type)), timeSinceLastFrame(timeSinceLastFrame)
-{
-}
+{}
 
 FrameEvent::~FrameEvent() = default;
 

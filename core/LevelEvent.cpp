@@ -5,8 +5,7 @@
 namespace Lumbra {
 
 LevelEvent::LevelEvent(std::string type, LevelBlock* block) : Event(std::move(type)), block(block)
-{
-}
+{}
 
 LevelEvent::~LevelEvent() = default;
 

@@ -13,10 +13,19 @@ std::unordered_set<const void*>& live()
 }
 } // namespace
 
-void LiveObjects::add(const void* object) { live().insert(object); }
+void LiveObjects::add(const void* object)
+{
+    live().insert(object);
+}
 
-void LiveObjects::remove(const void* object) { live().erase(object); }
+void LiveObjects::remove(const void* object)
+{
+    live().erase(object);
+}
 
-bool LiveObjects::contains(const void* object) { return live().count(object) != 0; }
+bool LiveObjects::contains(const void* object)
+{
+    return live().count(object) != 0;
+}
 
 } // namespace Lumbra

@@ -6,8 +6,7 @@ namespace Lumbra {
 
 NetworkEvent::NetworkEvent(std::string type, std::string message)
     : Event(std::move(type)), message(std::move(message))
-{
-}
+{}
 
 NetworkEvent::~NetworkEvent() = default;
 

@@ -6,8 +6,7 @@ namespace Lumbra {
 
 TriggerEvent::TriggerEvent(std::string type, GameObject* other)
     : Event(std::move(type)), other(other)
-{
-}
+{}
 
 TriggerEvent::~TriggerEvent() = default;
 

@@ -4,7 +4,8 @@
 
 namespace Lumbra {
 
-BulletScene::BulletScene(const std::string& name, Ogre::SceneManager* sceneManager, bool gravity, bool floor)
+BulletScene::BulletScene(const std::string& name, Ogre::SceneManager* sceneManager, bool gravity,
+                         bool floor)
     : name(name), sceneManager(sceneManager)
 {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -30,7 +31,10 @@ BulletScene::~BulletScene()
         dynamicsWorld->removeRigidBody(floorBody.get());
 }
 
-void BulletScene::setGravity(const Ogre::Vector3& g) { dynamicsWorld->setGravity(btVector3(g.x, g.y, g.z)); }
+void BulletScene::setGravity(const Ogre::Vector3& g)
+{
+    dynamicsWorld->setGravity(btVector3(g.x, g.y, g.z));
+}
 
 Ogre::Vector3 BulletScene::getGravity() const
 {

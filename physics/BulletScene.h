@@ -25,7 +25,8 @@ public:
     static constexpr double fixedTimeStep = 1.0 / 60.0;
     static constexpr int maxSubSteps = 8;
 
-    BulletScene(const std::string& name, Ogre::SceneManager* sceneManager, bool gravity, bool floor);
+    BulletScene(const std::string& name, Ogre::SceneManager* sceneManager, bool gravity,
+                bool floor);
     ~BulletScene();
     BulletScene(const BulletScene&) = delete;
     BulletScene& operator=(const BulletScene&) = delete;

@@ -26,7 +26,8 @@ std::map<std::string, std::string> BulletWorld::parseParams(const std::string& p
     size_t start = 0;
     while (start <= params.size()) {
         size_t comma = params.find(',', start);
-        std::string item = trim(params.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string item = trim(
+            params.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!item.empty()) {
             size_t colon = item.find(':');
             if (colon == std::string::npos)
@@ -63,7 +64,8 @@ BulletScene* BulletWorld::createScene(const std::string& name, Ogre::SceneManage
     if (existing != scenes.end())
         return existing->second.get();
     auto p = parseParams(params);
-    auto scene = std::make_unique<BulletScene>(name, sceneManager, p["gravity"] == "yes", p["floor"] == "yes");
+    auto scene = std::make_unique<BulletScene>(name, sceneManager, p["gravity"] == "yes",
+                                               p["floor"] == "yes");
     BulletScene* raw = scene.get();
     scenes.emplace(name, std::move(scene));
     if (log)

@@ -31,8 +31,7 @@ CharacterAnimationComponent::CharacterAnimationComponent(std::string id)
                                                             {"IDLE", "Idle"},
                                                             {"ATTACK", "Attack"},
                                                             {"DEATH", "Death"}}
-{
-}
+{}
 
 CharacterAnimationComponent::~CharacterAnimationComponent() = default;
 
@@ -223,7 +222,7 @@ void CharacterAnimationComponent::turnTo(int targetYaw)
 bool CharacterAnimationComponent::isHeldAtEnd(const std::string& animation) const
 {
     return std::find(holdAtEndNames.begin(), holdAtEndNames.end(), animation) !=
-           holdAtEndNames.end();
+        holdAtEndNames.end();
 }
 
 } // namespace Lumbra

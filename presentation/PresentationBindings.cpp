@@ -31,9 +31,10 @@ void PresentationBindings::registerClasses(lua_State* state)
         class_<CharacterAnimationComponent, OgreRendererComponent>("CharacterAnimationComponent")
             .def(constructor<std::string>())
             .def("setFaceRightYaw", &LiveCall<&CharacterAnimationComponent::setFaceRightYaw>::call)
-            .def("defineAnimationState", &LiveCall<&CharacterAnimationComponent::defineAnimationState>::call)
-            .def("getAnimationStateString", &LiveCall<&CharacterAnimationComponent::getAnimationStateString>::call)
-    )];
+            .def("defineAnimationState",
+                 &LiveCall<&CharacterAnimationComponent::defineAnimationState>::call)
+            .def("getAnimationStateString",
+                 &LiveCall<&CharacterAnimationComponent::getAnimationStateString>::call))];
 }
 
 } // namespace Lumbra

@@ -26,13 +26,15 @@ void require(C* object)
         if (!object)
             return;
         if (!LiveObjects::contains(base) || !dynamic_cast<C*>(base))
-            throw ScriptError("this component has been destroyed by the engine; it can no longer be used");
+            throw ScriptError(
+                "this component has been destroyed by the engine; it can no longer be used");
     } else if constexpr (std::is_base_of_v<GameObject, C>) {
         auto* base = static_cast<GameObject*>(object);
         if (!object)
             return;
         if (!LiveObjects::contains(base) || !dynamic_cast<C*>(base))
-            throw ScriptError("this game object has been destroyed by the engine; it can no longer be used");
+            throw ScriptError(
+                "this game object has been destroyed by the engine; it can no longer be used");
     }
 }
 

@@ -22,7 +22,8 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 
-template<> Lumbra::LuaManager* Ogre::Singleton<Lumbra::LuaManager>::msSingleton = nullptr;
+template <>
+Lumbra::LuaManager* Ogre::Singleton<Lumbra::LuaManager>::msSingleton = nullptr;
 
 namespace Lumbra {
 
@@ -51,7 +52,10 @@ void quitHook(lua_State* L, lua_Debug*)
     if (!HostSystem::quitRequested())
         return;
     const std::string position = where(L, 0);
-    lua_pushstring(L, (position.empty() ? std::string() : position + " ").append("interrupted: the game is quitting").c_str());
+    lua_pushstring(L,
+                   (position.empty() ? std::string() : position + " ")
+                       .append("interrupted: the game is quitting")
+                       .c_str());
     lua_error(L);
 }
 
@@ -67,8 +71,9 @@ int guardedCollectGarbage(lua_State* L)
     static bool told = false;
     if (!told) {
         told = true;
-        std::fprintf(stderr, "%s collectgarbage(\"%s\") is ignored: the engine owns what scripts build and "
-                             "the collector stays stopped\n",
+        std::fprintf(stderr,
+                     "%s collectgarbage(\"%s\") is ignored: the engine owns what scripts build and "
+                     "the collector stays stopped\n",
                      where(L, 1).c_str(), option);
     }
     lua_pushnumber(L, 0);
@@ -77,18 +82,23 @@ int guardedCollectGarbage(lua_State* L)
 
 bool isLuaIdentifier(const std::string& name)
 {
-    static const char* const reserved[] = {"and",   "break", "do",  "else", "elseif", "end",    "false",
-                                           "for",   "function", "if", "in", "local",  "nil",    "not",
-                                           "or",    "repeat", "return", "then", "true", "until", "while"};
+    static const char* const reserved[] = {
+        "and", "break",    "do",     "else", "elseif", "end",   "false",
+        "for", "function", "if",     "in",   "local",  "nil",   "not",
+        "or",  "repeat",   "return", "then", "true",   "until", "while"};
     if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
         return false;
     for (unsigned char c : name)
         if (!(std::isalnum(c) || c == '_') || c >= 0x80)
             return false;
-    return std::none_of(std::begin(reserved), std::end(reserved), [&](const char* word) { return name == word; });
+    return std::none_of(std::begin(reserved), std::end(reserved),
+                        [&](const char* word) { return name == word; });
 }
 
-void configLine(const std::string& text) { std::fprintf(stderr, "config.lua: %s\n", text.c_str()); }
+void configLine(const std::string& text)
+{
+    std::fprintf(stderr, "config.lua: %s\n", text.c_str());
+}
 } // namespace
 
 void LuaManager::addBindings(Bindings bindings)
@@ -137,7 +147,8 @@ int LuaManager::reportErrors(lua_State* L, int status)
 {
     if (status != 0) {
         const char* message = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
-        std::fprintf(stderr, "status=%d, %s\n", status, message ? message : "(error with no message)");
+        std::fprintf(stderr, "status=%d, %s\n", status,
+                     message ? message : "(error with no message)");
         lua_pop(L, 1);
     }
     return status;
@@ -162,9 +173,11 @@ int LuaManager::runFile(const std::string& path)
         return 0;
     // Every message names its file: some of Lua's own ("not enough memory",
     // "constant table overflow") and error values that are not text do not.
-    std::string message = lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)";
+    std::string message =
+        lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)";
     lua_pop(state, 1);
-    if (message.compare(0, path.size() + 1, path + ":") != 0 && message.compare(0, 12 + path.size(), "cannot open " + path) != 0 &&
+    if (message.compare(0, path.size() + 1, path + ":") != 0 &&
+        message.compare(0, 12 + path.size(), "cannot open " + path) != 0 &&
         message.compare(0, 12 + path.size(), "cannot read " + path) != 0)
         message = path + ": " + message;
     lastFileError = message;
@@ -209,7 +222,8 @@ void LuaManager::loadConfiguration()
         if (!failure.empty() && failure != lastFileError)
             std::fprintf(stderr, "status=%d, %s\n", 1, failure.c_str());
     } catch (const luabind::error&) {
-        const char* message = lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)";
+        const char* message =
+            lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)";
         failure = message;
         if (failure.compare(0, 11, "config.lua:") != 0)
             failure = "config.lua: " + failure;
@@ -223,7 +237,8 @@ void LuaManager::loadConfiguration()
     if (HostSystem::quitRequested())
         return;
     if (!failure.empty())
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, failure + "\n\nThe configuration could not be loaded.",
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    failure + "\n\nThe configuration could not be loaded.",
                     "LuaManager::loadConfiguration");
     checkConfiguration();
 }
@@ -231,13 +246,15 @@ void LuaManager::loadConfiguration()
 void LuaManager::checkConfiguration()
 {
     Config& config = Config::getSingleton();
-    static const char* const directories[] = {"GAMEOBJECT_DIRECTORY", "LEVEL_DIRECTORY",    "LEVELBLOCK_DIRECTORY",
-                                              "LEVELBLOCKTERRAIN_DIRECTORY", "TEMPLATE_DIRECTORY",
-                                              "GESTURE_DIRECTORY", "SOUND_DIRECTORY",    "AWESOMIUM_DIRECTORY"};
-    static const char* const extensions[] = {"GAMEOBJECT_FILEEXTENSION", "LEVEL_FILEEXTENSION",
-                                             "LEVELBLOCK_FILEEXTENSION", "LEVELBLOCKTERRAIN_FILEEXTENSION",
-                                             "TEMPLATE_FILEEXTENSION",   "GESTURE_FILEEXTENSION",
-                                             "SOUND_FILEEXTENSION"};
+    static const char* const directories[] = {"GAMEOBJECT_DIRECTORY", "LEVEL_DIRECTORY",
+                                              "LEVELBLOCK_DIRECTORY", "LEVELBLOCKTERRAIN_DIRECTORY",
+                                              "TEMPLATE_DIRECTORY",   "GESTURE_DIRECTORY",
+                                              "SOUND_DIRECTORY",      "AWESOMIUM_DIRECTORY"};
+    static const char* const extensions[] = {
+        "GAMEOBJECT_FILEEXTENSION", "LEVEL_FILEEXTENSION",
+        "LEVELBLOCK_FILEEXTENSION", "LEVELBLOCKTERRAIN_FILEEXTENSION",
+        "TEMPLATE_FILEEXTENSION",   "GESTURE_FILEEXTENSION",
+        "SOUND_FILEEXTENSION"};
     for (const char* key : directories) {
         std::string directory = config.get(key);
         if (directory.empty()) {
@@ -245,13 +262,15 @@ void LuaManager::checkConfiguration()
             continue;
         }
         if (directory.back() != '/') {
-            configLine(std::string(key) + " \"" + directory + "\" must end with \"/\"; using \"" + directory + "/\"");
+            configLine(std::string(key) + " \"" + directory + "\" must end with \"/\"; using \"" +
+                       directory + "/\"");
             directory += '/';
             config.define(key, directory);
         }
         std::error_code ec;
         if (!std::filesystem::is_directory(directory, ec))
-            configLine(std::string(key) + " names the folder \"" + directory + "\", which does not exist");
+            configLine(std::string(key) + " names the folder \"" + directory +
+                       "\", which does not exist");
     }
     for (const char* key : extensions) {
         const std::string extension = config.get(key);
@@ -275,10 +294,12 @@ void LuaManager::loadContentDirectories()
         void (LuaObjectFactoryImp::*add)(const std::string&);
     };
     static const Kind kinds[] = {
-        {"GAMEOBJECT_DIRECTORY", "GAMEOBJECT_FILEEXTENSION", &LuaObjectFactoryImp::addGameObjectName},
+        {"GAMEOBJECT_DIRECTORY", "GAMEOBJECT_FILEEXTENSION",
+         &LuaObjectFactoryImp::addGameObjectName},
         {"LEVELBLOCKTERRAIN_DIRECTORY", "LEVELBLOCKTERRAIN_FILEEXTENSION",
          &LuaObjectFactoryImp::addLevelBlockTerrainName},
-        {"LEVELBLOCK_DIRECTORY", "LEVELBLOCK_FILEEXTENSION", &LuaObjectFactoryImp::addLevelBlockName},
+        {"LEVELBLOCK_DIRECTORY", "LEVELBLOCK_FILEEXTENSION",
+         &LuaObjectFactoryImp::addLevelBlockName},
         {"LEVEL_DIRECTORY", "LEVEL_FILEEXTENSION", &LuaObjectFactoryImp::addLevelName},
     };
     for (const Kind& kind : kinds) {
@@ -295,8 +316,10 @@ void LuaManager::loadContentDirectories()
             const std::string name = file.substr(0, file.size() - extension.size());
             if (!isLuaIdentifier(name)) {
                 std::fprintf(stderr,
-                             "%s%s: \"%s\" cannot name a content file: the name is also its Lua table's, so use "
-                             "letters a-z and A-Z, digits and \"_\" only, not starting with a digit and not a Lua "
+                             "%s%s: \"%s\" cannot name a content file: the name is also its Lua "
+                             "table's, so use "
+                             "letters a-z and A-Z, digits and \"_\" only, not starting with a "
+                             "digit and not a Lua "
                              "keyword; the file is not loaded\n",
                              directory.c_str(), file.c_str(), name.c_str());
                 continue;

@@ -28,11 +28,14 @@ bool listed(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void reportContentError(const std::string& message) { std::fprintf(stderr, "status=%d, %s\n", 1, message.c_str()); }
+void reportContentError(const std::string& message)
+{
+    std::fprintf(stderr, "status=%d, %s\n", 1, message.c_str());
+}
 
 // The object a make returned, taken over by the engine, whoever owned it on
 // the Lua side. Throws luabind::cast_failed for a value of another class.
-template<typename T>
+template <typename T>
 T* takeOver(const luabind::object& value)
 {
     if (luabind::type(value) == LUA_TNIL)
@@ -47,9 +50,9 @@ T* takeOver(const luabind::object& value)
 // printed in the script error format, naming the file, and give none. Inside
 // another make (nested), a script error is passed on instead, so that the
 // whole request fails with it.
-template<typename T>
-T* callMake(const std::string& name, const std::string& fullId, const char* className, const std::string& file,
-            bool nested)
+template <typename T>
+T* callMake(const std::string& name, const std::string& fullId, const char* className,
+            const std::string& file, bool nested)
 {
     LuaManager* manager = LuaManager::getSingletonPtr();
     if (!manager || !manager->state)
@@ -70,7 +73,8 @@ T* callMake(const std::string& name, const std::string& fullId, const char* clas
                 result = takeOver<T>(luabind::call_function<luabind::object>(make, fullId));
         }
     } catch (const luabind::cast_failed&) {
-        reportContentError(file + ": " + name + ".make(\"" + fullId + "\") did not return a " + className);
+        reportContentError(file + ": " + name + ".make(\"" + fullId + "\") did not return a " +
+                           className);
     } catch (const luabind::error&) {
         std::string message = lua_gettop(L) > top && lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
         if (message.empty())
@@ -99,14 +103,16 @@ GameObject* LuaObjectFactoryImp::getGameObject(const std::string& name, const st
         std::string chain;
         for (const std::string& outer : building)
             chain += outer + " -> ";
-        throw ScriptError(gameObjectFile(name) + ": " + chain + name + ": a make asks the factory for \"" +
-                                 name + "\", which it is building already (endless recursion)");
+        throw ScriptError(gameObjectFile(name) + ": " + chain + name +
+                          ": a make asks the factory for \"" + name +
+                          "\", which it is building already (endless recursion)");
     }
     const bool outermost = building.empty();
     building.push_back(name);
     GameObject* o = nullptr;
     try {
-        o = callMake<GameObject>(name, composeID(name, id), "GameObject", gameObjectFile(name), !outermost);
+        o = callMake<GameObject>(name, composeID(name, id), "GameObject", gameObjectFile(name),
+                                 !outermost);
     } catch (...) {
         building.pop_back();
         throw;
@@ -151,7 +157,8 @@ std::string LuaObjectFactoryImp::gameObjectFile(const std::string& name) const
     return config->get("GAMEOBJECT_DIRECTORY") + name + config->get("GAMEOBJECT_FILEEXTENSION");
 }
 
-LevelBlockTerrain* LuaObjectFactoryImp::getLevelBlockTerrain(const std::string& name, const std::string& id)
+LevelBlockTerrain* LuaObjectFactoryImp::getLevelBlockTerrain(const std::string& name,
+                                                             const std::string& id)
 {
     // Terrains, blocks and levels are built here once their classes exist.
     if (!listed(levelBlockTerrainNames, name))
@@ -160,7 +167,8 @@ LevelBlockTerrain* LuaObjectFactoryImp::getLevelBlockTerrain(const std::string& 
     return nullptr;
 }
 
-LevelBlock* LuaObjectFactoryImp::getLevelBlock(const std::string& name, const std::string& id, bool composeId)
+LevelBlock* LuaObjectFactoryImp::getLevelBlock(const std::string& name, const std::string& id,
+                                               bool composeId)
 {
     if (!listed(levelBlockNames, name))
         return nullptr;

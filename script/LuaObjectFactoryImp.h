@@ -10,17 +10,25 @@ namespace Lumbra {
 class LuaObjectFactoryImp : public IObjectFactoryImp {
 public:
     GameObject* getGameObject(const std::string& name, const std::string& id) override;
-    LevelBlockTerrain* getLevelBlockTerrain(const std::string& name, const std::string& id) override;
-    LevelBlock* getLevelBlock(const std::string& name, const std::string& id, bool composeId) override;
+    LevelBlockTerrain* getLevelBlockTerrain(const std::string& name,
+                                            const std::string& id) override;
+    LevelBlock* getLevelBlock(const std::string& name, const std::string& id,
+                              bool composeId) override;
     Level* getLevel(const std::string& name, const std::string& id) override;
 
     virtual void addGameObjectName(const std::string& name) { gameObjectNames.push_back(name); }
-    virtual void addLevelBlockTerrainName(const std::string& name) { levelBlockTerrainNames.push_back(name); }
+    virtual void addLevelBlockTerrainName(const std::string& name)
+    {
+        levelBlockTerrainNames.push_back(name);
+    }
     virtual void addLevelBlockName(const std::string& name) { levelBlockNames.push_back(name); }
     virtual void addLevelName(const std::string& name) { levelNames.push_back(name); }
 
     const std::vector<std::string>& getGameObjectNames() const { return gameObjectNames; }
-    const std::vector<std::string>& getLevelBlockTerrainNames() const { return levelBlockTerrainNames; }
+    const std::vector<std::string>& getLevelBlockTerrainNames() const
+    {
+        return levelBlockTerrainNames;
+    }
     const std::vector<std::string>& getLevelBlockNames() const { return levelBlockNames; }
     const std::vector<std::string>& getLevelNames() const { return levelNames; }
 

@@ -1,3 +1,4 @@
 #include "script/ObjectFactory.h"
 
-template<> Lumbra::ObjectFactory* Ogre::Singleton<Lumbra::ObjectFactory>::msSingleton = nullptr;
+template <>
+Lumbra::ObjectFactory* Ogre::Singleton<Lumbra::ObjectFactory>::msSingleton = nullptr;

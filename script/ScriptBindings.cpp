@@ -67,7 +67,10 @@ void addComponent(GameObject& owner, const luabind::object& value)
     owner.addGOC(component);
 }
 
-void raiseScriptError(lua_State* L, const ScriptError& e) { lua_pushstring(L, e.what()); }
+void raiseScriptError(lua_State* L, const ScriptError& e)
+{
+    lua_pushstring(L, e.what());
+}
 
 LuaObjectFactoryImp* getObjectFactory()
 {
@@ -80,17 +83,15 @@ void ScriptBindings::registerClasses(lua_State* state)
 {
     lua_register(state, "print", &scriptPrint);
     // luabind's handlers are process-wide: one is enough for every state.
-    static const bool handlerRegistered = (luabind::register_exception_handler<ScriptError>(&raiseScriptError), true);
+    static const bool handlerRegistered =
+        (luabind::register_exception_handler<ScriptError>(&raiseScriptError), true);
     (void)handlerRegistered;
 
     using namespace luabind;
     module(state)[(
-        def("getConfig", &getConfig),
-        def("getCurrent", &getCurrent),
+        def("getConfig", &getConfig), def("getCurrent", &getCurrent),
         def("getObjectFactory", &getObjectFactory),
-        class_<Config>("Config")
-            .def("define", &Config::define)
-            .def("get", &Config::get),
+        class_<Config>("Config").def("define", &Config::define).def("get", &Config::get),
         class_<Current>("Current"),
         class_<LuaObjectFactoryImp>("LuaObjectFactoryImp")
             .def("getGameObject", &LuaObjectFactoryImp::getGameObject),
@@ -105,8 +106,7 @@ void ScriptBindings::registerClasses(lua_State* state)
             .def(constructor<const std::string&>())
             .def("addLuaEventListener", &LiveCall<&LuaScriptComponent::addLuaEventListener>::call),
         class_<OgreFrameUpdateComponent, GameObjectComponent>("FrameUpdateComponent")
-            .def(constructor<const std::string&>())
-    )];
+            .def(constructor<const std::string&>()))];
 }
 
 } // namespace Lumbra

@@ -18,7 +18,10 @@ namespace {
 
 struct Listener {
     double total = 0;
-    void onFrame(Lumbra::Event* e) { total += static_cast<Lumbra::FrameEvent*>(e)->getTimeSinceLastFrame(); }
+    void onFrame(Lumbra::Event* e)
+    {
+        total += static_cast<Lumbra::FrameEvent*>(e)->getTimeSinceLastFrame();
+    }
 };
 
 double medianMicroseconds(Ogre::Root& root, int frames)
@@ -52,8 +55,8 @@ int main()
             auto o = std::make_unique<Lumbra::GameObject>("object_" + std::to_string(i));
             o->addGOC(new Lumbra::OgreFrameUpdateComponent(o->getID() + "_frameListener"));
             for (int k = 0; k < 5; ++k)
-                o->addEventListener(Lumbra::FrameEvent::NEW_FRAME, &listeners[static_cast<size_t>(i * 5 + k)],
-                                    &Listener::onFrame);
+                o->addEventListener(Lumbra::FrameEvent::NEW_FRAME,
+                                    &listeners[static_cast<size_t>(i * 5 + k)], &Listener::onFrame);
             objects.push_back(std::move(o));
         }
         medianMicroseconds(*root, 50); // warm-up

@@ -20,10 +20,7 @@ namespace {
 
 class ProbeApplication : public Orvane::Application, public Ogre::FrameListener {
 public:
-    bool configure() override
-    {
-        return configureFromSavedSettings();
-    }
+    bool configure() override { return configureFromSavedSettings(); }
     void createScene() override
     {
         Orvane::Application::createScene();
@@ -68,7 +65,8 @@ double runOnce(const char* self)
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
         seen.append(buffer, static_cast<size_t>(n));
         if (ms < 0 && seen.find("first-frame\n") != std::string::npos)
-            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
     }
     close(pipeFds[0]);
     int status = 0;

@@ -14,12 +14,14 @@
 
 namespace StrovaBench {
 
-const std::vector<std::string>& AlgorithmSetup::knownNames() {
+const std::vector<std::string>& AlgorithmSetup::knownNames()
+{
     static const std::vector<std::string> names = {"onedollar", "rubine", "tavel"};
     return names;
 }
 
-AlgorithmSetup::AlgorithmSetup(const std::string& name, double rubineFilter) : name(name) {
+AlgorithmSetup::AlgorithmSetup(const std::string& name, double rubineFilter) : name(name)
+{
     if (name == "onedollar") {
         kind = Strova::Recognizer::ONE_DOLLAR;
         auto resample = std::make_unique<Strova::ResamplePreProcessor>();
@@ -61,7 +63,8 @@ AlgorithmSetup::AlgorithmSetup(const std::string& name, double rubineFilter) : n
         chain.reset(makeChain());
 }
 
-Strova::PreProcessorChain* AlgorithmSetup::makeChain() const {
+Strova::PreProcessorChain* AlgorithmSetup::makeChain() const
+{
     if (preprocessors.empty())
         return nullptr;
     Strova::PreProcessorChain* made = new Strova::PreProcessorChain();
@@ -70,7 +73,8 @@ Strova::PreProcessorChain* AlgorithmSetup::makeChain() const {
     return made;
 }
 
-std::unique_ptr<Strova::Algorithm> AlgorithmSetup::makeAlgorithm() const {
+std::unique_ptr<Strova::Algorithm> AlgorithmSetup::makeAlgorithm() const
+{
     switch (kind) {
     case Strova::Recognizer::ONE_DOLLAR:
         return std::make_unique<Strova::OneDollarAlgorithm>();
@@ -82,4 +86,4 @@ std::unique_ptr<Strova::Algorithm> AlgorithmSetup::makeAlgorithm() const {
     return nullptr;
 }
 
-}
+} // namespace StrovaBench

@@ -46,6 +46,6 @@ private:
     std::unique_ptr<Strova::PreProcessorChain> chain;
 };
 
-}
+} // namespace StrovaBench
 
 #endif

@@ -2,16 +2,18 @@
 
 namespace StrovaBench {
 
-CoutSilencer::CoutSilencer(bool active) : saved(nullptr) {
+CoutSilencer::CoutSilencer(bool active) : saved(nullptr)
+{
     if (active) {
         std::cout.flush();
         saved = std::cout.rdbuf(&sink);
     }
 }
 
-CoutSilencer::~CoutSilencer() {
+CoutSilencer::~CoutSilencer()
+{
     if (saved)
         std::cout.rdbuf(saved);
 }
 
-}
+} // namespace StrovaBench

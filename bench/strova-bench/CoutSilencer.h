@@ -27,6 +27,6 @@ private:
     std::streambuf* saved;
 };
 
-}
+} // namespace StrovaBench
 
 #endif

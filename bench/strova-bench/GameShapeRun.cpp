@@ -22,20 +22,24 @@ const std::size_t gameExamples = 10;
 
 typedef Strova::GestureExample<Strova::Point2D> Example;
 
-std::unique_ptr<Example> copyOf(const UnistrokeLog::Drawing& drawing) {
+std::unique_ptr<Example> copyOf(const UnistrokeLog::Drawing& drawing)
+{
     std::unique_ptr<Example> example = std::make_unique<Example>();
     example->setPoints(new Example::PointList(drawing.points));
     return example;
 }
 
-}
+} // namespace
 
 GameShapeRun::GameShapeRun(const UnistrokeLog& log, AlgorithmSetup& setup, int passes)
-    : log(log), setup(setup), passes(passes) {}
+    : log(log), setup(setup), passes(passes)
+{}
 
-bool GameShapeRun::choose() {
+bool GameShapeRun::choose()
+{
     const std::vector<UnistrokeLog::Drawing>& drawings = log.getDrawings();
-    std::map<std::string, std::map<std::string, std::map<std::string, std::vector<std::size_t>>>> bySubject;
+    std::map<std::string, std::map<std::string, std::map<std::string, std::vector<std::size_t>>>>
+        bySubject;
     for (std::size_t i = 0; i < drawings.size(); ++i)
         bySubject[drawings[i].subject][drawings[i].speed][drawings[i].className].push_back(i);
     for (const auto& s : bySubject) {
@@ -60,11 +64,13 @@ bool GameShapeRun::choose() {
             inputs.clear();
             for (std::size_t c = 0; c < classes.size(); ++c) {
                 const std::vector<std::size_t>& all = s.second.at(sp).at(classes[c]);
-                training.emplace_back(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(gameExamples));
+                training.emplace_back(all.begin(),
+                                      all.begin() + static_cast<std::ptrdiff_t>(gameExamples));
                 for (const auto& other : s.second) {
                     if (other.first == sp)
                         continue;
-                    std::map<std::string, std::vector<std::size_t>>::const_iterator found = other.second.find(classes[c]);
+                    std::map<std::string, std::vector<std::size_t>>::const_iterator found =
+                        other.second.find(classes[c]);
                     if (found != other.second.end())
                         for (std::size_t d : found->second)
                             inputs.emplace_back(d, c);
@@ -76,7 +82,8 @@ bool GameShapeRun::choose() {
     return false;
 }
 
-bool GameShapeRun::run() {
+bool GameShapeRun::run()
+{
     if (!choose())
         return false;
     CoutSilencer silence(setup.printsScores());
@@ -151,8 +158,8 @@ bool GameShapeRun::run() {
             recognizerRecognize.add(TimingSeries::Clock::now() - begin);
             if (pass == 0) {
                 ++trials;
-                if (list && list->getNumberOfScores() > 0
-                    && list->getFirst().getGesture() == rawGestures[in.second].get())
+                if (list && list->getNumberOfScores() > 0 &&
+                    list->getFirst().getGesture() == rawGestures[in.second].get())
                     ++hits;
             }
             delete list;
@@ -161,29 +168,36 @@ bool GameShapeRun::run() {
     return true;
 }
 
-std::string GameShapeRun::describe() const {
+std::string GameShapeRun::describe() const
+{
     std::ostringstream text;
-    text << "subject " << subject << ", speed " << speed << ", " << classes.size() << " gestures x " << gameExamples
-         << " examples (";
+    text << "subject " << subject << ", speed " << speed << ", " << classes.size() << " gestures x "
+         << gameExamples << " examples (";
     for (std::size_t c = 0; c < classes.size(); ++c)
         text << (c ? " " : "") << classes[c];
     text << "); " << inputs.size() << " drawings of the other speeds recognized";
     return text.str();
 }
 
-void GameShapeRun::print(std::ostream& out) const {
+void GameShapeRun::print(std::ostream& out) const
+{
     const std::string& n = setup.getName();
     out << std::fixed << std::setprecision(2);
     out << n << "_game_recognize_median: " << algorithmRecognize.medianMicroseconds() << " us\n";
-    out << n << "_game_recognize_p99: " << algorithmRecognize.percentileMicroseconds(99.0) << " us\n";
+    out << n << "_game_recognize_p99: " << algorithmRecognize.percentileMicroseconds(99.0)
+        << " us\n";
     out << n << "_game_prepare_median: " << algorithmPrepare.medianMicroseconds() << " us\n";
     out << n << "_game_prepare_p99: " << algorithmPrepare.percentileMicroseconds(99.0) << " us\n";
-    out << n << "_game_recognizer_recognize_median: " << recognizerRecognize.medianMicroseconds() << " us\n";
-    out << n << "_game_recognizer_recognize_p99: " << recognizerRecognize.percentileMicroseconds(99.0) << " us\n";
+    out << n << "_game_recognizer_recognize_median: " << recognizerRecognize.medianMicroseconds()
+        << " us\n";
+    out << n
+        << "_game_recognizer_recognize_p99: " << recognizerRecognize.percentileMicroseconds(99.0)
+        << " us\n";
     out << n << "_game_recognizer_prepare: " << recognizerPrepare.medianMicroseconds() << " us\n";
-    out << n << "_game_top1_cross_speed: " << (trials ? 100.0 * static_cast<double>(hits) / static_cast<double>(trials) : 0.0)
+    out << n << "_game_top1_cross_speed: "
+        << (trials ? 100.0 * static_cast<double>(hits) / static_cast<double>(trials) : 0.0)
         << " %\n";
     out.unsetf(std::ios::floatfield);
 }
 
-}
+} // namespace StrovaBench

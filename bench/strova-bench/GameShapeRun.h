@@ -37,7 +37,7 @@ private:
     std::string speed;
     std::vector<std::string> classes;
     std::vector<std::vector<std::size_t>> training;
-    std::vector<std::pair<std::size_t, std::size_t>> inputs;  // (drawing, class)
+    std::vector<std::pair<std::size_t, std::size_t>> inputs; // (drawing, class)
 
     TimingSeries algorithmRecognize;
     TimingSeries algorithmPrepare;
@@ -47,6 +47,6 @@ private:
     long long trials = 0;
 };
 
-}
+} // namespace StrovaBench
 
 #endif

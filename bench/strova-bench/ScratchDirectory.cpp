@@ -8,7 +8,8 @@ namespace StrovaBench {
 
 namespace fs = std::filesystem;
 
-ScratchDirectory::ScratchDirectory() {
+ScratchDirectory::ScratchDirectory()
+{
     std::error_code ec;
     previous = fs::current_path(ec);
     std::string pattern = (fs::temp_directory_path(ec) / "strova-bench-XXXXXX").string();
@@ -22,7 +23,8 @@ ScratchDirectory::ScratchDirectory() {
     }
 }
 
-ScratchDirectory::~ScratchDirectory() {
+ScratchDirectory::~ScratchDirectory()
+{
     std::error_code ec;
     if (!path.empty()) {
         fs::current_path(previous, ec);
@@ -30,4 +32,4 @@ ScratchDirectory::~ScratchDirectory() {
     }
 }
 
-}
+} // namespace StrovaBench

@@ -23,6 +23,6 @@ private:
     std::filesystem::path path;
 };
 
-}
+} // namespace StrovaBench
 
 #endif

@@ -23,6 +23,6 @@ private:
     std::vector<long long> samples;
 };
 
-}
+} // namespace StrovaBench
 
 #endif

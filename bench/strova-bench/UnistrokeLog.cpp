@@ -10,7 +10,8 @@ namespace StrovaBench {
 
 namespace fs = std::filesystem;
 
-bool UnistrokeLog::load(const std::string& folder) {
+bool UnistrokeLog::load(const std::string& folder)
+{
     drawings.clear();
     skipped.clear();
     std::error_code ec;
@@ -33,7 +34,8 @@ bool UnistrokeLog::load(const std::string& folder) {
     return true;
 }
 
-bool UnistrokeLog::loadFile(const std::string& path) {
+bool UnistrokeLog::loadFile(const std::string& path)
+{
     TiXmlDocument document(path.c_str());
     if (!document.LoadFile())
         return false;
@@ -54,8 +56,8 @@ bool UnistrokeLog::loadFile(const std::string& path) {
          point = point->NextSiblingElement("Point")) {
         double x = 0.0;
         double y = 0.0;
-        if (point->QueryDoubleAttribute("X", &x) != TIXML_SUCCESS
-            || point->QueryDoubleAttribute("Y", &y) != TIXML_SUCCESS)
+        if (point->QueryDoubleAttribute("X", &x) != TIXML_SUCCESS ||
+            point->QueryDoubleAttribute("Y", &y) != TIXML_SUCCESS)
             return false;
         drawing.points.emplace_back(x, y);
     }
@@ -65,4 +67,4 @@ bool UnistrokeLog::loadFile(const std::string& path) {
     return true;
 }
 
-}
+} // namespace StrovaBench

@@ -36,6 +36,6 @@ private:
     std::string error;
 };
 
-}
+} // namespace StrovaBench
 
 #endif

@@ -12,13 +12,15 @@ namespace StrovaBench {
 
 UserDependentRun::UserDependentRun(const UnistrokeLog& log, AlgorithmSetup& setup, int repeats,
                                    unsigned long long seed, int maxExamples)
-    : log(log), setup(setup), repeats(repeats), seed(seed), maxExamples(maxExamples) {
+    : log(log), setup(setup), repeats(repeats), seed(seed), maxExamples(maxExamples)
+{
     const std::vector<UnistrokeLog::Drawing>& drawings = log.getDrawings();
     for (std::size_t i = 0; i < drawings.size(); ++i)
         groups[{drawings[i].subject, drawings[i].speed}][drawings[i].className].push_back(i);
 }
 
-void UserDependentRun::run() {
+void UserDependentRun::run()
+{
     CoutSilencer silence(setup.printsScores());
     Strova::PreProcessorChain* chain = setup.getChain();
 
@@ -52,10 +54,12 @@ void UserDependentRun::run() {
                         continue;
                     // Partial Fisher-Yates: E training drawings, then the test one.
                     for (int k = 0; k <= e; ++k) {
-                        std::uniform_int_distribution<std::size_t> pick(static_cast<std::size_t>(k), pool.size() - 1);
+                        std::uniform_int_distribution<std::size_t> pick(static_cast<std::size_t>(k),
+                                                                        pool.size() - 1);
                         std::swap(pool[static_cast<std::size_t>(k)], pool[pick(random)]);
                     }
-                    std::unique_ptr<Strova::Gesture> gesture = std::make_unique<Strova::Gesture>(entry.first);
+                    std::unique_ptr<Strova::Gesture> gesture =
+                        std::make_unique<Strova::Gesture>(entry.first);
                     for (int k = 0; k < e; ++k)
                         gesture->addExample(processed[pool[static_cast<std::size_t>(k)]].get());
                     gesture->setUsedPreProcessorChain(chain);
@@ -72,7 +76,8 @@ void UserDependentRun::run() {
                 algorithm->prepareForRecognition();
                 row.prepare.add(TimingSeries::Clock::now() - start);
                 ++preparations;
-                if (const Strova::RubineAlgorithm* rubine = dynamic_cast<const Strova::RubineAlgorithm*>(algorithm.get()))
+                if (const Strova::RubineAlgorithm* rubine =
+                        dynamic_cast<const Strova::RubineAlgorithm*>(algorithm.get()))
                     if (rubine->getRidge() > 0.0)
                         ++regularised;
 
@@ -83,7 +88,8 @@ void UserDependentRun::run() {
                     start = TimingSeries::Clock::now();
                     Strova::NBestList* list = algorithm->recognize(&input);
                     row.recognize.add(TimingSeries::Clock::now() - start);
-                    if (list->getNumberOfScores() > 0 && list->getFirst().getGesture() == gestures[c].get())
+                    if (list->getNumberOfScores() > 0 &&
+                        list->getFirst().getGesture() == gestures[c].get())
                         ++row.hits;
                     ++row.trials;
                     delete list;
@@ -93,4 +99,4 @@ void UserDependentRun::run() {
     }
 }
 
-}
+} // namespace StrovaBench

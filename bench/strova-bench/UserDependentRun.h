@@ -33,8 +33,8 @@ public:
         TimingSeries prepare;
     };
 
-    UserDependentRun(const UnistrokeLog& log, AlgorithmSetup& setup, int repeats, unsigned long long seed,
-                     int maxExamples);
+    UserDependentRun(const UnistrokeLog& log, AlgorithmSetup& setup, int repeats,
+                     unsigned long long seed, int maxExamples);
 
     void run();
 
@@ -63,6 +63,6 @@ private:
     int preparations = 0;
 };
 
-}
+} // namespace StrovaBench
 
 #endif

@@ -32,20 +32,25 @@ struct Options {
     double rubineFilter = -1.0;
 };
 
-void usage(std::ostream& out) {
+void usage(std::ostream& out)
+{
     out << "usage: strova-bench [options] [data-folder]\n"
            "  data-folder          unistroke logs, one XML file per drawing (default "
         << STROVA_BENCH_DEFAULT_DATA
         << ")\n"
-           "  --repeats R          trials per subject, speed and E (default 100); passes in --game-shape\n"
+           "  --repeats R          trials per subject, speed and E (default 100); passes in "
+           "--game-shape\n"
            "  --seed S             seed of the random splits (default 20070101)\n"
            "  --algorithms LIST    comma-separated: onedollar,rubine,tavel (default all)\n"
-           "  --game-shape         time recognize for a game-shaped training set (7 gestures x 10 examples)\n"
-           "  --rubine-filter D    put a filter with offsets D, D in front of the statistical recognizer\n"
+           "  --game-shape         time recognize for a game-shaped training set (7 gestures x 10 "
+           "examples)\n"
+           "  --rubine-filter D    put a filter with offsets D, D in front of the statistical "
+           "recognizer\n"
            "                       (default: none, features of the raw drawing)\n";
 }
 
-bool parse(int argc, char** argv, Options& options) {
+bool parse(int argc, char** argv, Options& options)
+{
     bool dataGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -93,16 +98,18 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-std::string percent(long long hits, long long trials) {
+std::string percent(long long hits, long long trials)
+{
     std::ostringstream text;
-    text << std::fixed << std::setprecision(2) << (trials ? 100.0 * static_cast<double>(hits) / static_cast<double>(trials) : 0.0)
-         << "%";
+    text << std::fixed << std::setprecision(2)
+         << (trials ? 100.0 * static_cast<double>(hits) / static_cast<double>(trials) : 0.0) << "%";
     return text.str();
 }
 
-}
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options options;
     if (!parse(argc, argv, options)) {
         usage(std::cerr);
@@ -131,9 +138,12 @@ int main(int argc, char** argv) {
     for (const std::string& name : options.algorithms)
         setups.push_back(std::make_unique<StrovaBench::AlgorithmSetup>(name, options.rubineFilter));
 
-    std::cout << "strova-bench: " << (options.gameShape ? "game-shaped training set" : "user-dependent protocol") << "\n";
-    std::cout << "data: " << data.string() << " (" << log.getDrawings().size() << " drawings, " << subjects.size()
-              << " subjects, " << speeds.size() << " speeds, " << classes.size() << " classes)\n";
+    std::cout << "strova-bench: "
+              << (options.gameShape ? "game-shaped training set" : "user-dependent protocol")
+              << "\n";
+    std::cout << "data: " << data.string() << " (" << log.getDrawings().size() << " drawings, "
+              << subjects.size() << " subjects, " << speeds.size() << " speeds, " << classes.size()
+              << " classes)\n";
     for (const std::string& skipped : log.getSkipped())
         std::cout << "skipped (unreadable): " << skipped << "\n";
     std::cout << (options.gameShape ? "passes: " : "repeats: ") << options.repeats << "\n";
@@ -147,9 +157,12 @@ int main(int argc, char** argv) {
     if (scratch.get().empty())
         std::cout << "note: no scratch folder; covarianceMatrix.csv goes to the current folder\n";
     else
-        std::cout << "note: covarianceMatrix.csv is written into a scratch folder that is removed at the end\n";
-    if (std::find(options.algorithms.begin(), options.algorithms.end(), "rubine") != options.algorithms.end())
-        std::cout << "note: rubine prints a line per score; those lines are discarded, their formatting is timed\n";
+        std::cout << "note: covarianceMatrix.csv is written into a scratch folder that is removed "
+                     "at the end\n";
+    if (std::find(options.algorithms.begin(), options.algorithms.end(), "rubine") !=
+        options.algorithms.end())
+        std::cout << "note: rubine prints a line per score; those lines are discarded, their "
+                     "formatting is timed\n";
 
     const std::chrono::steady_clock::time_point begin = std::chrono::steady_clock::now();
 
@@ -160,7 +173,8 @@ int main(int argc, char** argv) {
                 std::cerr << "strova-bench: no subject with 7 classes of 10 drawings\n";
                 return 1;
             }
-            std::cout << "\n== " << setup->getName() << " (game shape) ==\n" << run.describe() << "\n";
+            std::cout << "\n== " << setup->getName() << " (game shape) ==\n"
+                      << run.describe() << "\n";
             run.print(std::cout);
         }
     } else {
@@ -174,7 +188,8 @@ int main(int argc, char** argv) {
             const std::string& n = setup->getName();
 
             std::cout << "\n== " << n << " ==\n";
-            std::cout << " E   top1      hits/trials   recognize us (median / p99)   prepare us (median / p99)\n";
+            std::cout << " E   top1      hits/trials   recognize us (median / p99)   prepare us "
+                         "(median / p99)\n";
             long long hits = 0, trials = 0;
             StrovaBench::TimingSeries allRecognize, allPrepare;
             std::cout << std::fixed;
@@ -183,31 +198,38 @@ int main(int argc, char** argv) {
                 trials += row.trials;
                 allRecognize.add(row.recognize);
                 allPrepare.add(row.prepare);
-                std::cout << std::setw(2) << row.examples << "  " << std::setw(8) << percent(row.hits, row.trials)
-                          << "  " << std::setw(6) << row.hits << "/" << std::setw(5) << row.trials << "   "
-                          << std::setprecision(2) << std::setw(10) << row.recognize.medianMicroseconds() << " / "
-                          << std::setw(9) << row.recognize.percentileMicroseconds(99.0) << "      " << std::setw(10)
-                          << row.prepare.medianMicroseconds() << " / " << std::setw(9)
-                          << row.prepare.percentileMicroseconds(99.0) << "\n";
+                std::cout << std::setw(2) << row.examples << "  " << std::setw(8)
+                          << percent(row.hits, row.trials) << "  " << std::setw(6) << row.hits
+                          << "/" << std::setw(5) << row.trials << "   " << std::setprecision(2)
+                          << std::setw(10) << row.recognize.medianMicroseconds() << " / "
+                          << std::setw(9) << row.recognize.percentileMicroseconds(99.0) << "      "
+                          << std::setw(10) << row.prepare.medianMicroseconds() << " / "
+                          << std::setw(9) << row.prepare.percentileMicroseconds(99.0) << "\n";
                 std::ostringstream line;
                 line << n << " E=" << row.examples << " top1=" << percent(row.hits, row.trials);
                 summary.push_back(line.str());
             }
-            std::cout << "overall " << percent(hits, trials) << " (" << hits << "/" << trials << ")\n";
+            std::cout << "overall " << percent(hits, trials) << " (" << hits << "/" << trials
+                      << ")\n";
             std::cout << std::setprecision(2);
             std::cout << n << "_recognize_median: " << allRecognize.medianMicroseconds() << " us\n";
-            std::cout << n << "_recognize_p99: " << allRecognize.percentileMicroseconds(99.0) << " us\n";
-            const StrovaBench::UserDependentRun::Row& last = run.getRows().back();
-            std::cout << n << "_recognize_median_E" << last.examples << ": " << last.recognize.medianMicroseconds()
+            std::cout << n << "_recognize_p99: " << allRecognize.percentileMicroseconds(99.0)
                       << " us\n";
+            const StrovaBench::UserDependentRun::Row& last = run.getRows().back();
+            std::cout << n << "_recognize_median_E" << last.examples << ": "
+                      << last.recognize.medianMicroseconds() << " us\n";
             std::cout << n << "_prepare_median: " << allPrepare.medianMicroseconds() << " us\n";
-            std::cout << n << "_prepare_p99: " << allPrepare.percentileMicroseconds(99.0) << " us\n";
-            std::cout << n << "_preprocess_median: " << run.getPreprocess().medianMicroseconds() << " us\n";
+            std::cout << n << "_prepare_p99: " << allPrepare.percentileMicroseconds(99.0)
+                      << " us\n";
+            std::cout << n << "_preprocess_median: " << run.getPreprocess().medianMicroseconds()
+                      << " us\n";
             std::cout << n << "_top1_overall: " << std::setprecision(2)
-                      << (trials ? 100.0 * static_cast<double>(hits) / static_cast<double>(trials) : 0.0) << " %\n";
+                      << (trials ? 100.0 * static_cast<double>(hits) / static_cast<double>(trials)
+                                 : 0.0)
+                      << " %\n";
             if (setup->getKind() == Strova::Recognizer::RUBINE)
-                std::cout << n << "_regularised_preparations: " << run.getRegularisedPreparations() << " of "
-                          << run.getPreparations() << "\n";
+                std::cout << n << "_regularised_preparations: " << run.getRegularisedPreparations()
+                          << " of " << run.getPreparations() << "\n";
             std::cout << n << "_run_time: " << std::setprecision(1) << seconds << " s\n";
             std::cout.unsetf(std::ios::floatfield);
         }
@@ -215,7 +237,8 @@ int main(int argc, char** argv) {
         for (const std::string& line : summary)
             std::cout << line << "\n";
     }
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double total =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::cout << std::fixed << std::setprecision(1) << "total_run_time: " << total << " s\n";
     return 0;
 }

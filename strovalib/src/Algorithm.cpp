@@ -12,18 +12,21 @@ Algorithm::~Algorithm() = default;
 
 void Algorithm::prepareForRecognition() {}
 
-void Algorithm::train(const GestureList& gestures) {
+void Algorithm::train(const GestureList& gestures)
+{
     for (Gesture* gesture : gestures)
         train(gesture);
 }
 
-void Algorithm::train(Gesture* gesture) {
+void Algorithm::train(Gesture* gesture)
+{
     if (gesture)
         trainedGestures.push_back(gesture);
 }
 
-Algorithm::GestureList& Algorithm::getTrainedGestures() {
+Algorithm::GestureList& Algorithm::getTrainedGestures()
+{
     return trainedGestures;
 }
 
-}
+} // namespace Strova

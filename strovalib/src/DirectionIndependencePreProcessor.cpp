@@ -9,15 +9,19 @@
 namespace Strova {
 
 DirectionIndependencePreProcessor::DirectionIndependencePreProcessor()
-    : PreProcessor("DirectionIndependencePreProcessor") {}
+    : PreProcessor("DirectionIndependencePreProcessor")
+{}
 
-DirectionIndependencePreProcessor::DirectionIndependencePreProcessor(const DirectionIndependencePreProcessor& other) = default;
+DirectionIndependencePreProcessor::DirectionIndependencePreProcessor(
+    const DirectionIndependencePreProcessor& other) = default;
 
-DirectionIndependencePreProcessor& DirectionIndependencePreProcessor::operator=(const DirectionIndependencePreProcessor& other) = default;
+DirectionIndependencePreProcessor& DirectionIndependencePreProcessor::operator=(
+    const DirectionIndependencePreProcessor& other) = default;
 
 DirectionIndependencePreProcessor::~DirectionIndependencePreProcessor() = default;
 
-void DirectionIndependencePreProcessor::process(Gesture* gesture) {
+void DirectionIndependencePreProcessor::process(Gesture* gesture)
+{
     if (!gesture || gesture->getNumberOfStrokes() >= 2)
         return;
     std::vector<Gesture::Example*> reversed;
@@ -25,11 +29,12 @@ void DirectionIndependencePreProcessor::process(Gesture* gesture) {
     for (const Gesture::Example* example : *gesture) {
         Gesture::Example* copy = new Gesture::Example();
         if (example->getPoints())
-            copy->setPoints(new Gesture::Example::PointList(ToolKit::reverse(*example->getPoints())));
+            copy->setPoints(
+                new Gesture::Example::PointList(ToolKit::reverse(*example->getPoints())));
         reversed.push_back(copy);
     }
     for (Gesture::Example* copy : reversed)
         gesture->addExample(copy);
 }
 
-}
+} // namespace Strova

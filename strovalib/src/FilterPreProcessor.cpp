@@ -6,7 +6,8 @@
 namespace Strova {
 
 FilterPreProcessor::FilterPreProcessor()
-    : PreProcessor("FilterPreProcessor"), xOffset(3.0), yOffset(3.0) {}
+    : PreProcessor("FilterPreProcessor"), xOffset(3.0), yOffset(3.0)
+{}
 
 FilterPreProcessor::FilterPreProcessor(const FilterPreProcessor& other) = default;
 
@@ -14,7 +15,8 @@ FilterPreProcessor& FilterPreProcessor::operator=(const FilterPreProcessor& othe
 
 FilterPreProcessor::~FilterPreProcessor() = default;
 
-void FilterPreProcessor::process(GestureExample<Point2D>* example) {
+void FilterPreProcessor::process(GestureExample<Point2D>* example)
+{
     if (!example || !example->getPoints() || example->getPoints()->empty())
         return;
     const GestureExample<Point2D>::PointList& input = *example->getPoints();
@@ -30,4 +32,4 @@ void FilterPreProcessor::process(GestureExample<Point2D>* example) {
     example->setPoints(kept);
 }
 
-}
+} // namespace Strova

@@ -5,7 +5,8 @@
 namespace Strova {
 
 Gesture::Gesture(const std::string& name)
-    : name(name), usedPreProcessorChain(nullptr), numberOfStrokes(undefinedNumberOfStrokes) {}
+    : name(name), usedPreProcessorChain(nullptr), numberOfStrokes(undefinedNumberOfStrokes)
+{}
 
 Gesture::Gesture(const Gesture& other) = default;
 
@@ -13,11 +14,13 @@ Gesture& Gesture::operator=(const Gesture& other) = default;
 
 Gesture::~Gesture() = default;
 
-std::string Gesture::getName() const {
+std::string Gesture::getName() const
+{
     return name;
 }
 
-void Gesture::addExample(Example* example) {
+void Gesture::addExample(Example* example)
+{
     if (!example)
         return;
     examples.push_back(example);
@@ -29,14 +32,16 @@ void Gesture::addExample(Example* example) {
         numberOfStrokes = example->getPoints() ? 1 : 0;
 }
 
-void Gesture::removeExample(Example* example) {
+void Gesture::removeExample(Example* example)
+{
     ExampleList::iterator found = std::find(examples.begin(), examples.end(), example);
     if (found != examples.end())
         examples.erase(found);
 }
 
-void Gesture::removeAllExamples() {
+void Gesture::removeAllExamples()
+{
     examples.clear();
 }
 
-}
+} // namespace Strova

@@ -3,15 +3,18 @@
 namespace Strova {
 
 template <class P>
-GestureExample<P>::GestureExample() : points(nullptr), strokes(nullptr) {}
+GestureExample<P>::GestureExample() : points(nullptr), strokes(nullptr)
+{}
 
 template <class P>
-GestureExample<P>::GestureExample(const GestureExample& other) : points(nullptr), strokes(nullptr) {
+GestureExample<P>::GestureExample(const GestureExample& other) : points(nullptr), strokes(nullptr)
+{
     *this = other;
 }
 
 template <class P>
-GestureExample<P>& GestureExample<P>::operator=(const GestureExample& other) {
+GestureExample<P>& GestureExample<P>::operator=(const GestureExample& other)
+{
     if (this == &other)
         return *this;
     PointList* newPoints = other.points ? new PointList(*other.points) : nullptr;
@@ -29,12 +32,14 @@ GestureExample<P>& GestureExample<P>::operator=(const GestureExample& other) {
 }
 
 template <class P>
-GestureExample<P>::~GestureExample() {
+GestureExample<P>::~GestureExample()
+{
     destroy();
 }
 
 template <class P>
-void GestureExample<P>::destroy() {
+void GestureExample<P>::destroy()
+{
     delete points;
     points = nullptr;
     if (strokes) {
@@ -46,21 +51,24 @@ void GestureExample<P>::destroy() {
 }
 
 template <class P>
-void GestureExample<P>::addPoint(const P& point) {
+void GestureExample<P>::addPoint(const P& point)
+{
     if (!points)
         points = new PointList();
     points->push_back(point);
 }
 
 template <class P>
-void GestureExample<P>::addStroke(Stroke<P>* stroke) {
+void GestureExample<P>::addStroke(Stroke<P>* stroke)
+{
     if (!strokes)
         strokes = new StrokeList();
     strokes->push_back(stroke);
 }
 
 template <class P>
-void GestureExample<P>::setPoints(PointList* newPoints) {
+void GestureExample<P>::setPoints(PointList* newPoints)
+{
     if (newPoints == points)
         return;
     delete points;
@@ -69,4 +77,4 @@ void GestureExample<P>::setPoints(PointList* newPoints) {
 
 template class GestureExample<Point2D>;
 
-}
+} // namespace Strova

@@ -9,15 +9,20 @@
 
 namespace Strova {
 
-MultiToUnistrokePreProcessor::MultiToUnistrokePreProcessor() : PreProcessor("MultiToUnistrokePreProcessor") {}
+MultiToUnistrokePreProcessor::MultiToUnistrokePreProcessor()
+    : PreProcessor("MultiToUnistrokePreProcessor")
+{}
 
-MultiToUnistrokePreProcessor::MultiToUnistrokePreProcessor(const MultiToUnistrokePreProcessor& other) = default;
+MultiToUnistrokePreProcessor::MultiToUnistrokePreProcessor(
+    const MultiToUnistrokePreProcessor& other) = default;
 
-MultiToUnistrokePreProcessor& MultiToUnistrokePreProcessor::operator=(const MultiToUnistrokePreProcessor& other) = default;
+MultiToUnistrokePreProcessor&
+MultiToUnistrokePreProcessor::operator=(const MultiToUnistrokePreProcessor& other) = default;
 
 MultiToUnistrokePreProcessor::~MultiToUnistrokePreProcessor() = default;
 
-void MultiToUnistrokePreProcessor::process(Gesture* gesture) {
+void MultiToUnistrokePreProcessor::process(Gesture* gesture)
+{
     if (!gesture || gesture->getNumberOfStrokes() < 2)
         return;
     const int m = gesture->getNumberOfStrokes();
@@ -44,7 +49,8 @@ void MultiToUnistrokePreProcessor::process(Gesture* gesture) {
             gesture->addExample(variant);
 }
 
-void MultiToUnistrokePreProcessor::heapPermute(int k, Order& order, OrderList& orders) {
+void MultiToUnistrokePreProcessor::heapPermute(int k, Order& order, OrderList& orders)
+{
     if (k < 1 || k > static_cast<int>(order.size()))
         return;
     if (k == 1) {
@@ -60,8 +66,10 @@ void MultiToUnistrokePreProcessor::heapPermute(int k, Order& order, OrderList& o
     }
 }
 
-std::vector<GestureExample<Point2D>*> MultiToUnistrokePreProcessor::makeUnistrokes(
-    const GestureExample<Point2D>* example, const OrderList& orders) {
+std::vector<GestureExample<Point2D>*>
+MultiToUnistrokePreProcessor::makeUnistrokes(const GestureExample<Point2D>* example,
+                                             const OrderList& orders)
+{
     typedef GestureExample<Point2D> Example;
     std::vector<Example*> result;
     if (!example)
@@ -71,7 +79,8 @@ std::vector<GestureExample<Point2D>*> MultiToUnistrokePreProcessor::makeUnistrok
     bool strokesPresent = strokes != nullptr;
     for (const Order& order : orders)
         for (int index : order)
-            strokesPresent = strokesPresent && index >= 0 && index < static_cast<int>(strokes->size());
+            strokesPresent =
+                strokesPresent && index >= 0 && index < static_cast<int>(strokes->size());
     if (!strokesPresent) {
         Example* copy = new Example();
         if (example->getPoints())
@@ -102,4 +111,4 @@ std::vector<GestureExample<Point2D>*> MultiToUnistrokePreProcessor::makeUnistrok
     return result;
 }
 
-}
+} // namespace Strova

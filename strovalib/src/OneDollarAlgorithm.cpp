@@ -40,8 +40,9 @@ struct LanePoints {
 // point order. The operations are those of OneDollarAlgorithm::meanDistance;
 // no fused multiply-add is enabled here, so every lane's sum is bit for bit the
 // one of the plain loop.
-void laneSums(const double* ax, const double* ay, std::size_t common, double cx, double cy, const LanePoints* lane,
-              const double* cosines, const double* sines, double* sum) {
+void laneSums(const double* ax, const double* ay, std::size_t common, double cx, double cy,
+              const LanePoints* lane, const double* cosines, const double* sines, double* sum)
+{
     std::size_t i = 0;
 #if defined(STROVA_SSE2)
     const __m128d cos01 = _mm_set_pd(cosines[1], cosines[0]);
@@ -55,16 +56,22 @@ void laneSums(const double* ax, const double* ay, std::size_t common, double cx,
     for (; i < common; ++i) {
         const __m128d px = _mm_set1_pd(ax[i]);
         const __m128d py = _mm_set1_pd(ay[i]);
-        const __m128d rx01 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(px, cos01), _mm_mul_pd(py, sin01)), centreX);
-        const __m128d ry01 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(px, sin01), _mm_mul_pd(py, cos01)), centreY);
-        const __m128d rx23 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(px, cos23), _mm_mul_pd(py, sin23)), centreX);
-        const __m128d ry23 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(px, sin23), _mm_mul_pd(py, cos23)), centreY);
+        const __m128d rx01 =
+            _mm_add_pd(_mm_sub_pd(_mm_mul_pd(px, cos01), _mm_mul_pd(py, sin01)), centreX);
+        const __m128d ry01 =
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(px, sin01), _mm_mul_pd(py, cos01)), centreY);
+        const __m128d rx23 =
+            _mm_add_pd(_mm_sub_pd(_mm_mul_pd(px, cos23), _mm_mul_pd(py, sin23)), centreX);
+        const __m128d ry23 =
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(px, sin23), _mm_mul_pd(py, cos23)), centreY);
         const __m128d dx01 = _mm_sub_pd(_mm_set_pd(lane[1].x[i], lane[0].x[i]), rx01);
         const __m128d dy01 = _mm_sub_pd(_mm_set_pd(lane[1].y[i], lane[0].y[i]), ry01);
         const __m128d dx23 = _mm_sub_pd(_mm_set_pd(lane[3].x[i], lane[2].x[i]), rx23);
         const __m128d dy23 = _mm_sub_pd(_mm_set_pd(lane[3].y[i], lane[2].y[i]), ry23);
-        sum01 = _mm_add_pd(sum01, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx01, dx01), _mm_mul_pd(dy01, dy01))));
-        sum23 = _mm_add_pd(sum23, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx23, dx23), _mm_mul_pd(dy23, dy23))));
+        sum01 = _mm_add_pd(sum01,
+                           _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx01, dx01), _mm_mul_pd(dy01, dy01))));
+        sum23 = _mm_add_pd(sum23,
+                           _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx23, dx23), _mm_mul_pd(dy23, dy23))));
     }
     _mm_storeu_pd(sum, sum01);
     _mm_storeu_pd(sum + 2, sum23);
@@ -86,9 +93,11 @@ void laneSums(const double* ax, const double* ay, std::size_t common, double cx,
 #if defined(STROVA_AVX_KERNEL)
 // The same with the four lanes in one register: square roots cost as much per
 // register as per element on current processors, so this halves their cost.
-__attribute__((target("avx"))) void laneSumsAvx(const double* ax, const double* ay, std::size_t common, double cx,
-                                                double cy, const LanePoints* lane, const double* cosines,
-                                                const double* sines, double* sum) {
+__attribute__((target("avx"))) void laneSumsAvx(const double* ax, const double* ay,
+                                                std::size_t common, double cx, double cy,
+                                                const LanePoints* lane, const double* cosines,
+                                                const double* sines, double* sum)
+{
     const __m256d cosine = _mm256_loadu_pd(cosines);
     const __m256d sine = _mm256_loadu_pd(sines);
     const __m256d centreX = _mm256_set1_pd(cx);
@@ -105,23 +114,28 @@ __attribute__((target("avx"))) void laneSumsAvx(const double* ax, const double* 
     for (std::size_t i = 0; i < common; ++i) {
         const __m256d px = _mm256_broadcast_sd(ax + i);
         const __m256d py = _mm256_broadcast_sd(ay + i);
-        const __m256d rx = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(px, cosine), _mm256_mul_pd(py, sine)), centreX);
-        const __m256d ry = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px, sine), _mm256_mul_pd(py, cosine)), centreY);
+        const __m256d rx = _mm256_add_pd(
+            _mm256_sub_pd(_mm256_mul_pd(px, cosine), _mm256_mul_pd(py, sine)), centreX);
+        const __m256d ry = _mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(px, sine), _mm256_mul_pd(py, cosine)), centreY);
         const __m256d dx = _mm256_sub_pd(_mm256_set_pd(x3[i], x2[i], x1[i], x0[i]), rx);
         const __m256d dy = _mm256_sub_pd(_mm256_set_pd(y3[i], y2[i], y1[i], y0[i]), ry);
-        total = _mm256_add_pd(total, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy))));
+        total = _mm256_add_pd(
+            total, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy))));
     }
     _mm256_storeu_pd(sum, total);
 }
 
-bool avxAvailable() {
+bool avxAvailable()
+{
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
 }
 #endif
 
-void sumLanes(const double* ax, const double* ay, std::size_t common, double cx, double cy, const LanePoints* lane,
-              const double* cosines, const double* sines, double* sum) {
+void sumLanes(const double* ax, const double* ay, std::size_t common, double cx, double cy,
+              const LanePoints* lane, const double* cosines, const double* sines, double* sum)
+{
 #if defined(STROVA_AVX_KERNEL)
     static const bool avx = avxAvailable();
     if (avx) {
@@ -132,17 +146,13 @@ void sumLanes(const double* ax, const double* ay, std::size_t common, double cx,
     laneSums(ax, ay, common, cx, cy, lane, cosines, sines, sum);
 }
 
-}
+} // namespace
 
 OneDollarAlgorithm::OneDollarAlgorithm()
-    : phi(0.5 * (std::sqrt(5.0) - 1.0)),
-      angleRange(45.0),
-      anglePrecision(2.0),
-      halfDiagonal(0.5 * std::sqrt(125000.0)),
-      packed(false),
-      searchTree(nullptr),
-      centroidX(0.0),
-      centroidY(0.0) {}
+    : phi(0.5 * (std::sqrt(5.0) - 1.0)), angleRange(45.0), anglePrecision(2.0),
+      halfDiagonal(0.5 * std::sqrt(125000.0)), packed(false), searchTree(nullptr), centroidX(0.0),
+      centroidY(0.0)
+{}
 
 OneDollarAlgorithm::OneDollarAlgorithm(const OneDollarAlgorithm& other) = default;
 
@@ -150,16 +160,19 @@ OneDollarAlgorithm& OneDollarAlgorithm::operator=(const OneDollarAlgorithm& othe
 
 OneDollarAlgorithm::~OneDollarAlgorithm() = default;
 
-void OneDollarAlgorithm::train(Gesture* gesture) {
+void OneDollarAlgorithm::train(Gesture* gesture)
+{
     Algorithm::train(gesture);
     packed = false;
 }
 
-void OneDollarAlgorithm::prepareForRecognition() {
+void OneDollarAlgorithm::prepareForRecognition()
+{
     pack();
 }
 
-void OneDollarAlgorithm::pack() {
+void OneDollarAlgorithm::pack()
+{
     if (!searchTree) {
         static const SearchTree standard = buildSearchTree(phi, angleRange, anglePrecision);
         searchTree = &standard;
@@ -180,9 +193,11 @@ void OneDollarAlgorithm::pack() {
     templateX.reserve(pointTotal);
     templateY.reserve(pointTotal);
     for (Gesture* gesture : trainedGestures) {
-        gestures.push_back(PackedGesture{gesture, examples.size(), static_cast<std::size_t>(gesture->getExampleCount())});
+        gestures.push_back(PackedGesture{gesture, examples.size(),
+                                         static_cast<std::size_t>(gesture->getExampleCount())});
         for (Example* example : *gesture) {
-            examples.push_back(PackedExample{example, templateX.size(), static_cast<std::size_t>(example->getNumberOfPoints())});
+            examples.push_back(PackedExample{
+                example, templateX.size(), static_cast<std::size_t>(example->getNumberOfPoints())});
             if (const Example::PointList* points = example->getPoints()) {
                 for (const Point2D& p : *points) {
                     templateX.push_back(p.X());
@@ -197,7 +212,8 @@ void OneDollarAlgorithm::pack() {
 }
 
 OneDollarAlgorithm::SearchTree OneDollarAlgorithm::buildSearchTree(double phi, double angleRange,
-                                                                  double anglePrecision) {
+                                                                   double anglePrecision)
+{
     SearchTree tree;
     const double a = -angleRange * degreesToRadians;
     const double b = angleRange * degreesToRadians;
@@ -212,8 +228,9 @@ OneDollarAlgorithm::SearchTree OneDollarAlgorithm::buildSearchTree(double phi, d
     return tree;
 }
 
-int OneDollarAlgorithm::addSearchNode(SearchTree& tree, double phi, double precision, double a, double b, double x1,
-                                      double x2, double entered, int depth) {
+int OneDollarAlgorithm::addSearchNode(SearchTree& tree, double phi, double precision, double a,
+                                      double b, double x1, double x2, double entered, int depth)
+{
     if (depth > maxSearchDepth)
         return -1;
     const int index = static_cast<int>(tree.nodes.size());
@@ -223,11 +240,13 @@ int OneDollarAlgorithm::addSearchNode(SearchTree& tree, double phi, double preci
         const double lessB = x2;
         const double lessX2 = x1;
         const double lessX1 = phi * a + (1.0 - phi) * lessB;
-        const int less = addSearchNode(tree, phi, precision, a, lessB, lessX1, lessX2, lessX1, depth + 1);
+        const int less =
+            addSearchNode(tree, phi, precision, a, lessB, lessX1, lessX2, lessX1, depth + 1);
         const double otherA = x1;
         const double otherX1 = x2;
         const double otherX2 = (1.0 - phi) * otherA + phi * b;
-        const int otherwise = addSearchNode(tree, phi, precision, otherA, b, otherX1, otherX2, otherX2, depth + 1);
+        const int otherwise =
+            addSearchNode(tree, phi, precision, otherA, b, otherX1, otherX2, otherX2, depth + 1);
         if (less < 0 || otherwise < 0)
             return -1;
         tree.nodes[static_cast<std::size_t>(index)].less = less;
@@ -236,7 +255,8 @@ int OneDollarAlgorithm::addSearchNode(SearchTree& tree, double phi, double preci
     return index;
 }
 
-void OneDollarAlgorithm::setCandidate(const Example& candidate) {
+void OneDollarAlgorithm::setCandidate(const Example& candidate)
+{
     const Point2D c = ToolKit::centroid(candidate);
     centroidX = c.X();
     centroidY = c.Y();
@@ -250,7 +270,9 @@ void OneDollarAlgorithm::setCandidate(const Example& candidate) {
     }
 }
 
-double OneDollarAlgorithm::meanDistance(const TemplatePoints& points, double cosine, double sine) const {
+double OneDollarAlgorithm::meanDistance(const TemplatePoints& points, double cosine,
+                                        double sine) const
+{
     const std::size_t n = candidateX.size() < points.count ? candidateX.size() : points.count;
     if (n == 0)
         return candidateX.size() == points.count ? 0.0 : std::numeric_limits<double>::infinity();
@@ -270,8 +292,9 @@ double OneDollarAlgorithm::meanDistance(const TemplatePoints& points, double cos
 }
 
 // Four mean distances at once; each equals meanDistance() of its lane.
-void OneDollarAlgorithm::meanDistances(const TemplatePoints* lane, const double* cosines, const double* sines,
-                                       double* out) const {
+void OneDollarAlgorithm::meanDistances(const TemplatePoints* lane, const double* cosines,
+                                       const double* sines, double* out) const
+{
     const std::size_t nc = candidateX.size();
     std::size_t n[lanes];
     std::size_t common = nc;
@@ -302,7 +325,9 @@ void OneDollarAlgorithm::meanDistances(const TemplatePoints* lane, const double*
     }
 }
 
-double OneDollarAlgorithm::searchBestAngle(const TemplatePoints& points, double a, double b, double precision) const {
+double OneDollarAlgorithm::searchBestAngle(const TemplatePoints& points, double a, double b,
+                                           double precision) const
+{
     double x1 = phi * a + (1.0 - phi) * b;
     double f1 = meanDistance(points, std::cos(x1), std::sin(x1));
     double x2 = (1.0 - phi) * a + phi * b;
@@ -327,7 +352,9 @@ double OneDollarAlgorithm::searchBestAngle(const TemplatePoints& points, double 
 
 // The search of searchBestAngle() over the configured range for up to four
 // templates side by side, walking the precomputed tree.
-void OneDollarAlgorithm::searchBestAngles(const TemplatePoints* given, int laneCount, double* out) const {
+void OneDollarAlgorithm::searchBestAngles(const TemplatePoints* given, int laneCount,
+                                          double* out) const
+{
     TemplatePoints lane[lanes];
     for (int k = 0; k < lanes; ++k)
         lane[k] = given[k < laneCount ? k : 0];
@@ -388,8 +415,10 @@ void OneDollarAlgorithm::searchBestAngles(const TemplatePoints* given, int laneC
         out[k] = f1[k] < f2[k] ? f1[k] : f2[k];
 }
 
-double OneDollarAlgorithm::distanceAtBestAngle(const Example& candidate, const Example& templateExample, double a,
-                                               double b, double precision) {
+double OneDollarAlgorithm::distanceAtBestAngle(const Example& candidate,
+                                               const Example& templateExample, double a, double b,
+                                               double precision)
+{
     std::vector<double> x;
     std::vector<double> y;
     if (const Example::PointList* points = templateExample.getPoints()) {
@@ -402,13 +431,17 @@ double OneDollarAlgorithm::distanceAtBestAngle(const Example& candidate, const E
     return searchBestAngle(TemplatePoints{x.data(), y.data(), x.size()}, a, b, precision);
 }
 
-double OneDollarAlgorithm::distanceAtAngle(const Example& candidate, const Example& templateExample, double angle) {
+double OneDollarAlgorithm::distanceAtAngle(const Example& candidate, const Example& templateExample,
+                                           double angle)
+{
     const Example::PointList rotated = ToolKit::rotateBy(candidate, angle);
     static const Example::PointList none;
-    return ToolKit::meanDistanceBetween(rotated, templateExample.getPoints() ? *templateExample.getPoints() : none);
+    return ToolKit::meanDistanceBetween(
+        rotated, templateExample.getPoints() ? *templateExample.getPoints() : none);
 }
 
-NBestList* OneDollarAlgorithm::recognize(Gesture* gesture) {
+NBestList* OneDollarAlgorithm::recognize(Gesture* gesture)
+{
     NBestList* list = new NBestList(5, NBestList::DESCENDING);
     if (!gesture || gesture->getExampleCount() == 0)
         return list;
@@ -432,16 +465,18 @@ NBestList* OneDollarAlgorithm::recognize(Gesture* gesture) {
     const double precision = anglePrecision * degreesToRadians;
     for (std::size_t first = 0; first < selected.size(); first += lanes) {
         const int count = selected.size() - first < static_cast<std::size_t>(lanes)
-                              ? static_cast<int>(selected.size() - first)
-                              : lanes;
+            ? static_cast<int>(selected.size() - first)
+            : lanes;
         TemplatePoints group[lanes];
         for (int k = 0; k < count; ++k) {
             const PackedExample& e = examples[selected[first + static_cast<std::size_t>(k)]];
-            group[k] = TemplatePoints{templateX.data() + e.offset, templateY.data() + e.offset, e.count};
+            group[k] =
+                TemplatePoints{templateX.data() + e.offset, templateY.data() + e.offset, e.count};
         }
         if (searchTree->nodes.empty()) {
             for (int k = 0; k < count; ++k)
-                distances[first + static_cast<std::size_t>(k)] = searchBestAngle(group[k], a, b, precision);
+                distances[first + static_cast<std::size_t>(k)] =
+                    searchBestAngle(group[k], a, b, precision);
         } else {
             searchBestAngles(group, count, &distances[first]);
         }
@@ -476,4 +511,4 @@ NBestList* OneDollarAlgorithm::recognize(Gesture* gesture) {
     return list;
 }
 
-}
+} // namespace Strova

@@ -12,4 +12,4 @@ Point2D& Point2D::operator=(const Point2D& other) = default;
 
 Point2D::~Point2D() = default;
 
-}
+} // namespace Strova

@@ -14,4 +14,4 @@ void PreProcessor::process(Gesture*) {}
 
 void PreProcessor::process(GestureExample<Point2D>*) {}
 
-}
+} // namespace Strova

@@ -13,12 +13,14 @@ PreProcessorChain& PreProcessorChain::operator=(const PreProcessorChain& other) 
 
 PreProcessorChain::~PreProcessorChain() = default;
 
-void PreProcessorChain::add(PreProcessor* preprocessor) {
+void PreProcessorChain::add(PreProcessor* preprocessor)
+{
     if (preprocessor)
         preprocessors.push_back(preprocessor);
 }
 
-void PreProcessorChain::process(Gesture* gesture) {
+void PreProcessorChain::process(Gesture* gesture)
+{
     if (!gesture)
         return;
     for (PreProcessor* preprocessor : preprocessors)
@@ -28,18 +30,20 @@ void PreProcessorChain::process(Gesture* gesture) {
     gesture->setUsedPreProcessorChain(this);
 }
 
-void PreProcessorChain::process(GestureExample<Point2D>* example) {
+void PreProcessorChain::process(GestureExample<Point2D>* example)
+{
     if (!example)
         return;
     for (PreProcessor* preprocessor : preprocessors)
         preprocessor->process(example);
 }
 
-bool PreProcessorChain::contains(const std::string& type) const {
+bool PreProcessorChain::contains(const std::string& type) const
+{
     for (const PreProcessor* preprocessor : preprocessors)
         if (preprocessor->getType() == type)
             return true;
     return false;
 }
 
-}
+} // namespace Strova

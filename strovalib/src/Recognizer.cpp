@@ -11,15 +11,19 @@
 
 namespace Strova {
 
-Recognizer& Recognizer::getInstance() {
+Recognizer& Recognizer::getInstance()
+{
     static Recognizer instance;
     return instance;
 }
 
 Recognizer::Recognizer()
-    : algorithm(ONE_DOLLAR), examplesChain(nullptr), inputChain(nullptr), currentKind(0), algorithmObject(nullptr) {}
+    : algorithm(ONE_DOLLAR), examplesChain(nullptr), inputChain(nullptr), currentKind(0),
+      algorithmObject(nullptr)
+{}
 
-Recognizer::~Recognizer() {
+Recognizer::~Recognizer()
+{
     delete inputChain;
     if (examplesChain != inputChain)
         delete examplesChain;
@@ -28,18 +32,22 @@ Recognizer::~Recognizer() {
     delete algorithmObject;
 }
 
-void Recognizer::retire(PreProcessorChain* chain) {
+void Recognizer::retire(PreProcessorChain* chain)
+{
     if (!chain || chain == examplesChain || chain == inputChain)
         return;
     if (std::find(retiredChains.begin(), retiredChains.end(), chain) == retiredChains.end())
         retiredChains.push_back(chain);
 }
 
-void Recognizer::adopt(PreProcessorChain* chain) {
-    retiredChains.erase(std::remove(retiredChains.begin(), retiredChains.end(), chain), retiredChains.end());
+void Recognizer::adopt(PreProcessorChain* chain)
+{
+    retiredChains.erase(std::remove(retiredChains.begin(), retiredChains.end(), chain),
+                        retiredChains.end());
 }
 
-void Recognizer::setPreProcessorChain(PreProcessorChain* chain) {
+void Recognizer::setPreProcessorChain(PreProcessorChain* chain)
+{
     adopt(chain);
     PreProcessorChain* oldExamples = examplesChain;
     PreProcessorChain* oldInput = inputChain;
@@ -49,26 +57,30 @@ void Recognizer::setPreProcessorChain(PreProcessorChain* chain) {
     retire(oldInput);
 }
 
-void Recognizer::setExamplesPreProcessorChain(PreProcessorChain* chain) {
+void Recognizer::setExamplesPreProcessorChain(PreProcessorChain* chain)
+{
     adopt(chain);
     PreProcessorChain* old = examplesChain;
     examplesChain = chain;
     retire(old);
 }
 
-void Recognizer::setInputPreProcessorChain(PreProcessorChain* chain) {
+void Recognizer::setInputPreProcessorChain(PreProcessorChain* chain)
+{
     adopt(chain);
     PreProcessorChain* old = inputChain;
     inputChain = chain;
     retire(old);
 }
 
-void Recognizer::train(Gesture* gesture) {
+void Recognizer::train(Gesture* gesture)
+{
     if (gesture)
         trainingSet.push_back(gesture);
 }
 
-void Recognizer::assignAlgorithm() {
+void Recognizer::assignAlgorithm()
+{
     if (currentKind == algorithm)
         return;
     delete algorithmObject;
@@ -89,7 +101,8 @@ void Recognizer::assignAlgorithm() {
     currentKind = algorithm;
 }
 
-void Recognizer::prepareForRecognition() {
+void Recognizer::prepareForRecognition()
+{
     assignAlgorithm();
     if (!algorithmObject)
         return;
@@ -101,7 +114,8 @@ void Recognizer::prepareForRecognition() {
     algorithmObject->prepareForRecognition();
 }
 
-NBestList* Recognizer::recognize(Gesture* gesture) {
+NBestList* Recognizer::recognize(Gesture* gesture)
+{
     assignAlgorithm();
     if (!algorithmObject)
         return nullptr;
@@ -110,4 +124,4 @@ NBestList* Recognizer::recognize(Gesture* gesture) {
     return algorithmObject->recognize(gesture);
 }
 
-}
+} // namespace Strova

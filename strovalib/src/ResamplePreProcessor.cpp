@@ -6,7 +6,9 @@
 
 namespace Strova {
 
-ResamplePreProcessor::ResamplePreProcessor() : PreProcessor("ResamplePreProcessor"), numberOfPoints(64) {}
+ResamplePreProcessor::ResamplePreProcessor()
+    : PreProcessor("ResamplePreProcessor"), numberOfPoints(64)
+{}
 
 ResamplePreProcessor::ResamplePreProcessor(const ResamplePreProcessor& other) = default;
 
@@ -14,7 +16,8 @@ ResamplePreProcessor& ResamplePreProcessor::operator=(const ResamplePreProcessor
 
 ResamplePreProcessor::~ResamplePreProcessor() = default;
 
-void ResamplePreProcessor::process(GestureExample<Point2D>* example) {
+void ResamplePreProcessor::process(GestureExample<Point2D>* example)
+{
     if (!example || !example->getPoints() || example->getPoints()->empty() || numberOfPoints < 1)
         return;
     typedef GestureExample<Point2D>::PointList PointList;
@@ -59,4 +62,4 @@ void ResamplePreProcessor::process(GestureExample<Point2D>* example) {
     example->setPoints(result);
 }
 
-}
+} // namespace Strova

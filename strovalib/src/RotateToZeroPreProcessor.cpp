@@ -10,11 +10,13 @@ RotateToZeroPreProcessor::RotateToZeroPreProcessor() : PreProcessor("RotateToZer
 
 RotateToZeroPreProcessor::RotateToZeroPreProcessor(const RotateToZeroPreProcessor& other) = default;
 
-RotateToZeroPreProcessor& RotateToZeroPreProcessor::operator=(const RotateToZeroPreProcessor& other) = default;
+RotateToZeroPreProcessor&
+RotateToZeroPreProcessor::operator=(const RotateToZeroPreProcessor& other) = default;
 
 RotateToZeroPreProcessor::~RotateToZeroPreProcessor() = default;
 
-void RotateToZeroPreProcessor::process(GestureExample<Point2D>* example) {
+void RotateToZeroPreProcessor::process(GestureExample<Point2D>* example)
+{
     if (!example || !example->getPoints() || example->getPoints()->empty())
         return;
     const Point2D c = ToolKit::centroid(*example);
@@ -23,4 +25,4 @@ void RotateToZeroPreProcessor::process(GestureExample<Point2D>* example) {
     example->setPoints(new GestureExample<Point2D>::PointList(ToolKit::rotateBy(*example, -theta)));
 }
 
-}
+} // namespace Strova

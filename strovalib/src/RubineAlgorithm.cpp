@@ -11,22 +11,30 @@
 
 namespace Strova {
 
-RubineAlgorithm::RubineAlgorithm() : prepared(false), ridge(0.0) {
-    features = {RubineFeature::INIT_ANGLE_COSINE,       RubineFeature::INIT_ANGLE_SINE,
-                RubineFeature::BOUNDING_BOX_DIAGONAL_LENGTH, RubineFeature::BOUNDING_BOX_DIAGONAL_ANGLE,
-                RubineFeature::ENDS_DISTANCE,           RubineFeature::ENDS_ANGLE_COSINE,
-                RubineFeature::ENDS_ANGLE_SINE,         RubineFeature::PATH_LENGTH,
-                RubineFeature::TOTAL_ANGLE_TRAVERSED,   RubineFeature::TOTAL_ABS_ANGLE_TRAVERSED,
+RubineAlgorithm::RubineAlgorithm() : prepared(false), ridge(0.0)
+{
+    features = {RubineFeature::INIT_ANGLE_COSINE,
+                RubineFeature::INIT_ANGLE_SINE,
+                RubineFeature::BOUNDING_BOX_DIAGONAL_LENGTH,
+                RubineFeature::BOUNDING_BOX_DIAGONAL_ANGLE,
+                RubineFeature::ENDS_DISTANCE,
+                RubineFeature::ENDS_ANGLE_COSINE,
+                RubineFeature::ENDS_ANGLE_SINE,
+                RubineFeature::PATH_LENGTH,
+                RubineFeature::TOTAL_ANGLE_TRAVERSED,
+                RubineFeature::TOTAL_ABS_ANGLE_TRAVERSED,
                 RubineFeature::TOTAL_SQUARED_ANGLE_TRAVERSED};
     const int f = static_cast<int>(features.size());
     inverseCovariance = Matrix2D<double>(f, f);
 }
 
-RubineAlgorithm::RubineAlgorithm(const RubineAlgorithm& other) : Algorithm(other) {
+RubineAlgorithm::RubineAlgorithm(const RubineAlgorithm& other) : Algorithm(other)
+{
     copyFrom(other);
 }
 
-RubineAlgorithm& RubineAlgorithm::operator=(const RubineAlgorithm& other) {
+RubineAlgorithm& RubineAlgorithm::operator=(const RubineAlgorithm& other)
+{
     if (this != &other) {
         Algorithm::operator=(other);
         destroyGestures();
@@ -35,11 +43,13 @@ RubineAlgorithm& RubineAlgorithm::operator=(const RubineAlgorithm& other) {
     return *this;
 }
 
-RubineAlgorithm::~RubineAlgorithm() {
+RubineAlgorithm::~RubineAlgorithm()
+{
     destroyGestures();
 }
 
-void RubineAlgorithm::copyFrom(const RubineAlgorithm& other) {
+void RubineAlgorithm::copyFrom(const RubineAlgorithm& other)
+{
     prepared = other.prepared;
     features = other.features;
     inverseCovariance = other.inverseCovariance;
@@ -52,17 +62,20 @@ void RubineAlgorithm::copyFrom(const RubineAlgorithm& other) {
     }
 }
 
-void RubineAlgorithm::destroyGestures() {
+void RubineAlgorithm::destroyGestures()
+{
     for (RubineGesture* gesture : rubineGestures)
         delete gesture;
     rubineGestures.clear();
 }
 
-void RubineAlgorithm::prepareForRecognition() {
+void RubineAlgorithm::prepareForRecognition()
+{
     prepareTrainedExamples();
 }
 
-void RubineAlgorithm::prepareTrainedExamples() {
+void RubineAlgorithm::prepareTrainedExamples()
+{
     for (Gesture* gesture : trainedGestures)
         rubineGestures.push_back(new RubineGesture(gesture, &features, true));
 
@@ -79,7 +92,8 @@ void RubineAlgorithm::prepareTrainedExamples() {
         examples += count;
         for (int i = 0; i < f; ++i)
             for (int j = 0; j < f; ++j)
-                common[i][static_cast<std::size_t>(j)] += c->getCovarianceMatrix()[i][static_cast<std::size_t>(j)];
+                common[i][static_cast<std::size_t>(j)] +=
+                    c->getCovarianceMatrix()[i][static_cast<std::size_t>(j)];
     }
     // With one example per gesture every sum is 0 and so is the matrix; dividing
     // would make it 0 / 0.
@@ -119,11 +133,12 @@ void RubineAlgorithm::prepareTrainedExamples() {
             inverted = ToolKit::invertMatrix(regularised, inverseCovariance);
         }
         if (inverted) {
-            std::cout << "RubineAlgorithm: the common covariance matrix is singular; added " << ridge
-                      << " to its diagonal" << std::endl;
+            std::cout << "RubineAlgorithm: the common covariance matrix is singular; added "
+                      << ridge << " to its diagonal" << std::endl;
         } else {
             inverseCovariance = Matrix2D<double>(f, f);
-            std::cout << "RubineAlgorithm: the common covariance matrix cannot be inverted; all weights are 0"
+            std::cout << "RubineAlgorithm: the common covariance matrix cannot be inverted; all "
+                         "weights are 0"
                       << std::endl;
         }
     }
@@ -134,7 +149,8 @@ void RubineAlgorithm::prepareTrainedExamples() {
         for (int j = 0; j < f; ++j) {
             double w = 0.0;
             for (int i = 0; i < f; ++i)
-                w += inverseCovariance[i][static_cast<std::size_t>(j)] * mean[static_cast<std::size_t>(i)];
+                w += inverseCovariance[i][static_cast<std::size_t>(j)] *
+                    mean[static_cast<std::size_t>(i)];
             weights[static_cast<std::size_t>(j)] = w;
         }
         double initial = 0.0;
@@ -145,7 +161,8 @@ void RubineAlgorithm::prepareTrainedExamples() {
     prepared = true;
 }
 
-double RubineAlgorithm::getScore(const RubineGesture& trained, const RubineGesture& input) const {
+double RubineAlgorithm::getScore(const RubineGesture& trained, const RubineGesture& input) const
+{
     const Matrix2D<double>& x = input.getFeatureVectors();
     if (features.empty() || x.getRows() == 0)
         return trained.getInitialWeight();
@@ -157,7 +174,8 @@ double RubineAlgorithm::getScore(const RubineGesture& trained, const RubineGestu
     return trained.getInitialWeight() + sum;
 }
 
-NBestList* RubineAlgorithm::recognize(Gesture* gesture) {
+NBestList* RubineAlgorithm::recognize(Gesture* gesture)
+{
     if (!prepared)
         prepareTrainedExamples();
     NBestList* list = new NBestList(5, NBestList::DESCENDING);
@@ -170,7 +188,8 @@ NBestList* RubineAlgorithm::recognize(Gesture* gesture) {
         if (base->getExampleCount() == 0)
             continue;
         const double s = getScore(*c, input);
-        std::cout << "Rubine score for " << base->getName() << " is : " << s << " to optimal : " << best << "\n";
+        std::cout << "Rubine score for " << base->getName() << " is : " << s
+                  << " to optimal : " << best << "\n";
         if (best == DBL_MIN || s > best)
             best = s;
         list->add(base, s, nullptr);
@@ -178,4 +197,4 @@ NBestList* RubineAlgorithm::recognize(Gesture* gesture) {
     return list;
 }
 
-}
+} // namespace Strova

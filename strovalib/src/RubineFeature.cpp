@@ -6,4 +6,4 @@ RubineFeature::RubineFeature() = default;
 
 RubineFeature::~RubineFeature() = default;
 
-}
+} // namespace Strova

@@ -9,38 +9,41 @@
 namespace Strova {
 
 RubineFeatureCalculator::RubineFeatureCalculator()
-    : feature(RubineFeature::INIT_ANGLE_SINE),
-      example(nullptr),
-      cachedEndsDistance(DBL_MIN),
-      turnSumsComputed(false),
-      cachedTurnSums{0.0, 0.0, 0.0} {}
+    : feature(RubineFeature::INIT_ANGLE_SINE), example(nullptr), cachedEndsDistance(DBL_MIN),
+      turnSumsComputed(false), cachedTurnSums{0.0, 0.0, 0.0}
+{}
 
 RubineFeatureCalculator::RubineFeatureCalculator(const RubineFeatureCalculator& other) = default;
 
-RubineFeatureCalculator& RubineFeatureCalculator::operator=(const RubineFeatureCalculator& other) = default;
+RubineFeatureCalculator&
+RubineFeatureCalculator::operator=(const RubineFeatureCalculator& other) = default;
 
 RubineFeatureCalculator::~RubineFeatureCalculator() = default;
 
-void RubineFeatureCalculator::setExample(const GestureExample<Point2D>* value) {
+void RubineFeatureCalculator::setExample(const GestureExample<Point2D>* value)
+{
     example = value;
     cachedBox = Rectangle();
     cachedEndsDistance = DBL_MIN;
     turnSumsComputed = false;
 }
 
-const Rectangle& RubineFeatureCalculator::getBoundingBox() {
+const Rectangle& RubineFeatureCalculator::getBoundingBox()
+{
     if (cachedBox.getWidth() == 0.0)
         cachedBox = ToolKit::boundingBox(*example);
     return cachedBox;
 }
 
-double RubineFeatureCalculator::getEndsDistance() {
+double RubineFeatureCalculator::getEndsDistance()
+{
     if (cachedEndsDistance == DBL_MIN)
         cachedEndsDistance = ToolKit::endsDistance(*example);
     return cachedEndsDistance;
 }
 
-const double* RubineFeatureCalculator::getTurnSums() {
+const double* RubineFeatureCalculator::getTurnSums()
+{
     if (!turnSumsComputed) {
         // The same turns, added in the same order, as the three ToolKit sums.
         double total = 0.0;
@@ -62,7 +65,8 @@ const double* RubineFeatureCalculator::getTurnSums() {
     return cachedTurnSums;
 }
 
-double RubineFeatureCalculator::calculate() {
+double RubineFeatureCalculator::calculate()
+{
     if (!example)
         return 0.0;
     switch (feature) {
@@ -92,4 +96,4 @@ double RubineFeatureCalculator::calculate() {
     return 0.0;
 }
 
-}
+} // namespace Strova

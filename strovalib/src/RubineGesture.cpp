@@ -8,7 +8,8 @@
 namespace Strova {
 
 RubineGesture::RubineGesture(Gesture* gesture, const FeatureList* features, bool trained)
-    : baseGesture(gesture), features(features), initialWeight(0.0) {
+    : baseGesture(gesture), features(features), initialWeight(0.0)
+{
     if (trained)
         calculateVariables();
     else
@@ -21,7 +22,8 @@ RubineGesture& RubineGesture::operator=(const RubineGesture& other) = default;
 
 RubineGesture::~RubineGesture() = default;
 
-Matrix2D<double> RubineGesture::computeFeatureVectors() const {
+Matrix2D<double> RubineGesture::computeFeatureVectors() const
+{
     const int featureCount = features ? static_cast<int>(features->size()) : 0;
     const int exampleCount = baseGesture ? baseGesture->getExampleCount() : 0;
     Matrix2D<double> vectors(exampleCount, featureCount);
@@ -40,11 +42,13 @@ Matrix2D<double> RubineGesture::computeFeatureVectors() const {
     return vectors;
 }
 
-void RubineGesture::calculateFeatures() {
+void RubineGesture::calculateFeatures()
+{
     featureVectors = computeFeatureVectors();
 }
 
-void RubineGesture::calculateVariables() {
+void RubineGesture::calculateVariables()
+{
     const int featureCount = features ? static_cast<int>(features->size()) : 0;
     const std::size_t f = static_cast<std::size_t>(featureCount);
     covarianceMatrix = Matrix2D<double>(featureCount, featureCount);
@@ -71,4 +75,4 @@ void RubineGesture::calculateVariables() {
     }
 }
 
-}
+} // namespace Strova

@@ -6,7 +6,8 @@
 namespace Strova {
 
 ScalePreProcessor::ScalePreProcessor()
-    : PreProcessor("ScalePreProcessor"), squareSize(250.0), oneDimensionalThreshold(0.3) {}
+    : PreProcessor("ScalePreProcessor"), squareSize(250.0), oneDimensionalThreshold(0.3)
+{}
 
 ScalePreProcessor::ScalePreProcessor(const ScalePreProcessor& other) = default;
 
@@ -14,7 +15,8 @@ ScalePreProcessor& ScalePreProcessor::operator=(const ScalePreProcessor& other) 
 
 ScalePreProcessor::~ScalePreProcessor() = default;
 
-void ScalePreProcessor::process(GestureExample<Point2D>* example) {
+void ScalePreProcessor::process(GestureExample<Point2D>* example)
+{
     if (!example || !example->getPoints() || example->getPoints()->empty())
         return;
     const Rectangle box = ToolKit::boundingBox(*example);
@@ -39,4 +41,4 @@ void ScalePreProcessor::process(GestureExample<Point2D>* example) {
     }
 }
 
-}
+} // namespace Strova

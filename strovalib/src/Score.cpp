@@ -5,7 +5,8 @@ namespace Strova {
 Score::Score() : gesture(nullptr), example(nullptr), score(0.0) {}
 
 Score::Score(Gesture* gesture, double score, GestureExample<Point2D>* example)
-    : gesture(gesture), example(example), score(score) {}
+    : gesture(gesture), example(example), score(score)
+{}
 
 Score::Score(const Score& other) = default;
 
@@ -13,4 +14,4 @@ Score& Score::operator=(const Score& other) = default;
 
 Score::~Score() = default;
 
-}
+} // namespace Strova

@@ -3,14 +3,17 @@
 namespace Strova {
 
 template <class P>
-Stroke<P>::Stroke() : points(nullptr) {}
+Stroke<P>::Stroke() : points(nullptr)
+{}
 
 template <class P>
 Stroke<P>::Stroke(const Stroke& other)
-    : points(other.points ? new PointList(*other.points) : nullptr) {}
+    : points(other.points ? new PointList(*other.points) : nullptr)
+{}
 
 template <class P>
-Stroke<P>& Stroke<P>::operator=(const Stroke& other) {
+Stroke<P>& Stroke<P>::operator=(const Stroke& other)
+{
     if (this != &other) {
         PointList* copy = other.points ? new PointList(*other.points) : nullptr;
         delete points;
@@ -20,12 +23,14 @@ Stroke<P>& Stroke<P>::operator=(const Stroke& other) {
 }
 
 template <class P>
-Stroke<P>::~Stroke() {
+Stroke<P>::~Stroke()
+{
     delete points;
 }
 
 template <class P>
-void Stroke<P>::addPoint(const P& point) {
+void Stroke<P>::addPoint(const P& point)
+{
     if (!points)
         points = new PointList();
     points->push_back(point);
@@ -33,4 +38,4 @@ void Stroke<P>::addPoint(const P& point) {
 
 template class Stroke<Point2D>;
 
-}
+} // namespace Strova

@@ -22,7 +22,8 @@ const double pi = 2.0 * std::acos(0.0);
 const double hundredOverPi = 31.830988618379067;
 
 // ToolKit::getAngularDelta, here so that it inlines into the loops.
-inline double angularDelta(double a, double b) {
+inline double angularDelta(double a, double b)
+{
     const double d = std::fabs(a - b);
     return d <= pi ? d : 2.0 * pi - d;
 }
@@ -30,7 +31,8 @@ inline double angularDelta(double a, double b) {
 // Sums of the angular distances of the first `common` steps of four trained
 // sequences against the candidate, each in step order (so each equals the
 // plain loop's sum); four independent chains instead of one.
-void laneSums(const double* const* lane, const double* candidate, std::size_t common, double* sum) {
+void laneSums(const double* const* lane, const double* candidate, std::size_t common, double* sum)
+{
     std::size_t i = 0;
 #if defined(STROVA_SSE2)
     const __m128d absolute = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
@@ -44,8 +46,10 @@ void laneSums(const double* const* lane, const double* candidate, std::size_t co
         const __m128d d23 = _mm_and_pd(_mm_sub_pd(_mm_set_pd(lane[3][i], lane[2][i]), c), absolute);
         const __m128d near01 = _mm_cmple_pd(d01, half);
         const __m128d near23 = _mm_cmple_pd(d23, half);
-        const __m128d r01 = _mm_or_pd(_mm_and_pd(near01, d01), _mm_andnot_pd(near01, _mm_sub_pd(full, d01)));
-        const __m128d r23 = _mm_or_pd(_mm_and_pd(near23, d23), _mm_andnot_pd(near23, _mm_sub_pd(full, d23)));
+        const __m128d r01 =
+            _mm_or_pd(_mm_and_pd(near01, d01), _mm_andnot_pd(near01, _mm_sub_pd(full, d01)));
+        const __m128d r23 =
+            _mm_or_pd(_mm_and_pd(near23, d23), _mm_andnot_pd(near23, _mm_sub_pd(full, d23)));
         sum01 = _mm_add_pd(sum01, r01);
         sum23 = _mm_add_pd(sum23, r23);
     }
@@ -60,17 +64,20 @@ void laneSums(const double* const* lane, const double* candidate, std::size_t co
             sum[k] += angularDelta(lane[k][j], candidate[j]);
 }
 
-}
+} // namespace
 
 TavelAlgorithm::TavelAlgorithm() : prepared(false) {}
 
-TavelAlgorithm::TavelAlgorithm(const TavelAlgorithm& other) : Algorithm(other), prepared(other.prepared) {
+TavelAlgorithm::TavelAlgorithm(const TavelAlgorithm& other)
+    : Algorithm(other), prepared(other.prepared)
+{
     tavelGestures.reserve(other.tavelGestures.size());
     for (const TavelGesture* gesture : other.tavelGestures)
         tavelGestures.push_back(new TavelGesture(*gesture));
 }
 
-TavelAlgorithm& TavelAlgorithm::operator=(const TavelAlgorithm& other) {
+TavelAlgorithm& TavelAlgorithm::operator=(const TavelAlgorithm& other)
+{
     if (this != &other) {
         TavelAlgorithm copy(other);
         Algorithm::operator=(other);
@@ -81,28 +88,34 @@ TavelAlgorithm& TavelAlgorithm::operator=(const TavelAlgorithm& other) {
     return *this;
 }
 
-TavelAlgorithm::~TavelAlgorithm() {
+TavelAlgorithm::~TavelAlgorithm()
+{
     destroyGestures();
 }
 
-void TavelAlgorithm::destroyGestures() {
+void TavelAlgorithm::destroyGestures()
+{
     for (TavelGesture* gesture : tavelGestures)
         delete gesture;
     tavelGestures.clear();
 }
 
-void TavelAlgorithm::prepareForRecognition() {
+void TavelAlgorithm::prepareForRecognition()
+{
     prepareTrainedExamples();
 }
 
-void TavelAlgorithm::prepareTrainedExamples() {
+void TavelAlgorithm::prepareTrainedExamples()
+{
     tavelGestures.reserve(tavelGestures.size() + trainedGestures.size());
     for (Gesture* gesture : trainedGestures)
         tavelGestures.push_back(new TavelGesture(gesture));
     prepared = true;
 }
 
-double TavelAlgorithm::angleDifference(const double* a, std::size_t aCount, const double* b, std::size_t bCount) {
+double TavelAlgorithm::angleDifference(const double* a, std::size_t aCount, const double* b,
+                                       std::size_t bCount)
+{
     const std::size_t n = aCount < bCount ? aCount : bCount;
     if (n == 0)
         return aCount == bCount ? 0.0 : pi;
@@ -112,13 +125,16 @@ double TavelAlgorithm::angleDifference(const double* a, std::size_t aCount, cons
     return sum / static_cast<double>(n);
 }
 
-double TavelAlgorithm::getAngleDifference(const TavelGestureExample2D& a, const TavelGestureExample2D& b) const {
+double TavelAlgorithm::getAngleDifference(const TavelGestureExample2D& a,
+                                          const TavelGestureExample2D& b) const
+{
     const std::vector<double>& x = a.getAngleContainer();
     const std::vector<double>& y = b.getAngleContainer();
     return angleDifference(x.data(), x.size(), y.data(), y.size());
 }
 
-void TavelAlgorithm::laneDifferences(const TavelGesture& gesture) {
+void TavelAlgorithm::laneDifferences(const TavelGesture& gesture)
+{
     const double* candidate = candidateAngles.data();
     const std::size_t nc = candidateAngles.size();
     TavelGesture::ExampleList::const_iterator example = gesture.begin();
@@ -129,7 +145,9 @@ void TavelAlgorithm::laneDifferences(const TavelGesture& gesture) {
         std::size_t common = nc;
         for (std::size_t k = 0; k < 4; ++k) {
             // Missing lanes repeat the first one; their sums are not used.
-            const std::vector<double>& angles = (*(k < count ? example + static_cast<std::ptrdiff_t>(k) : example))->getAngleContainer();
+            const std::vector<double>& angles =
+                (*(k < count ? example + static_cast<std::ptrdiff_t>(k) : example))
+                    ->getAngleContainer();
             lane[k] = angles.data();
             n[k] = angles.size() < nc ? angles.size() : nc;
             if (n[k] < common)
@@ -138,16 +156,19 @@ void TavelAlgorithm::laneDifferences(const TavelGesture& gesture) {
         double sum[4];
         laneSums(lane, candidate, common, sum);
         for (std::size_t k = 0; k < count; ++k) {
-            const std::vector<double>& angles = example[static_cast<std::ptrdiff_t>(k)]->getAngleContainer();
+            const std::vector<double>& angles =
+                example[static_cast<std::ptrdiff_t>(k)]->getAngleContainer();
             for (std::size_t j = common; j < n[k]; ++j)
                 sum[k] += angularDelta(lane[k][j], candidate[j]);
-            differences[first + k] = n[k] == 0 ? (angles.size() == nc ? 0.0 : pi) : sum[k] / static_cast<double>(n[k]);
+            differences[first + k] =
+                n[k] == 0 ? (angles.size() == nc ? 0.0 : pi) : sum[k] / static_cast<double>(n[k]);
         }
         example += static_cast<std::ptrdiff_t>(count);
     }
 }
 
-NBestList* TavelAlgorithm::recognize(Gesture* gesture) {
+NBestList* TavelAlgorithm::recognize(Gesture* gesture)
+{
     if (!prepared)
         prepareTrainedExamples();
     NBestList* list = new NBestList(5, NBestList::DESCENDING);
@@ -188,4 +209,4 @@ NBestList* TavelAlgorithm::recognize(Gesture* gesture) {
     return list;
 }
 
-}
+} // namespace Strova

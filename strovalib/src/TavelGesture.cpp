@@ -6,7 +6,8 @@
 
 namespace Strova {
 
-TavelGesture::TavelGesture(Gesture* gesture) : baseGesture(gesture) {
+TavelGesture::TavelGesture(Gesture* gesture) : baseGesture(gesture)
+{
     if (!gesture)
         return;
     tavelExamples.reserve(static_cast<std::size_t>(gesture->getExampleCount()));
@@ -14,13 +15,15 @@ TavelGesture::TavelGesture(Gesture* gesture) : baseGesture(gesture) {
         tavelExamples.push_back(new TavelGestureExample2D(example));
 }
 
-TavelGesture::TavelGesture(const TavelGesture& other) : baseGesture(other.baseGesture) {
+TavelGesture::TavelGesture(const TavelGesture& other) : baseGesture(other.baseGesture)
+{
     tavelExamples.reserve(other.tavelExamples.size());
     for (const TavelGestureExample2D* example : other.tavelExamples)
         tavelExamples.push_back(new TavelGestureExample2D(*example));
 }
 
-TavelGesture& TavelGesture::operator=(const TavelGesture& other) {
+TavelGesture& TavelGesture::operator=(const TavelGesture& other)
+{
     if (this != &other) {
         TavelGesture copy(other);
         destroyExamples();
@@ -30,14 +33,16 @@ TavelGesture& TavelGesture::operator=(const TavelGesture& other) {
     return *this;
 }
 
-TavelGesture::~TavelGesture() {
+TavelGesture::~TavelGesture()
+{
     destroyExamples();
 }
 
-void TavelGesture::destroyExamples() {
+void TavelGesture::destroyExamples()
+{
     for (TavelGestureExample2D* example : tavelExamples)
         delete example;
     tavelExamples.clear();
 }
 
-}
+} // namespace Strova

@@ -15,7 +15,8 @@ namespace Strova {
 
 namespace {
 
-const ToolKit::PointList& pointsOf(const ToolKit::Example& example) {
+const ToolKit::PointList& pointsOf(const ToolKit::Example& example)
+{
     static const ToolKit::PointList none;
     const ToolKit::PointList* points = example.getPoints();
     return points ? *points : none;
@@ -25,7 +26,8 @@ const double pi = 2.0 * std::acos(0.0);
 
 // Per-turn accumulation shared by the three turning-angle sums.
 template <class Accumulate>
-double sumOfTurns(const ToolKit::Example& example, Accumulate accumulate) {
+double sumOfTurns(const ToolKit::Example& example, Accumulate accumulate)
+{
     const ToolKit::PointList& p = pointsOf(example);
     double sum = 0.0;
     for (std::size_t i = 0; i + 3 < p.size(); ++i)
@@ -35,40 +37,46 @@ double sumOfTurns(const ToolKit::Example& example, Accumulate accumulate) {
 
 // The point that gives the initial direction: the third, or the last of a
 // shorter drawing.
-const Point2D* initDirectionPoint(const ToolKit::PointList& p) {
+const Point2D* initDirectionPoint(const ToolKit::PointList& p)
+{
     if (p.empty())
         return nullptr;
     return p.size() >= 3 ? &p[2] : &p.back();
 }
 
-}
+} // namespace
 
 ToolKit::ToolKit() = default;
 
 ToolKit::~ToolKit() = default;
 
-double ToolKit::distance(const Point2D& a, const Point2D& b) {
+double ToolKit::distance(const Point2D& a, const Point2D& b)
+{
     const double dx = b.X() - a.X();
     const double dy = b.Y() - a.Y();
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double ToolKit::pathLength(const Example& example) {
+double ToolKit::pathLength(const Example& example)
+{
     return pathLength(pointsOf(example));
 }
 
-double ToolKit::pathLength(const PointList& points) {
+double ToolKit::pathLength(const PointList& points)
+{
     double length = 0.0;
     for (std::size_t i = 1; i < points.size(); ++i)
         length += distance(points[i - 1], points[i]);
     return length;
 }
 
-Point2D ToolKit::centroid(const Example& example) {
+Point2D ToolKit::centroid(const Example& example)
+{
     return centroid(pointsOf(example));
 }
 
-Point2D ToolKit::centroid(const PointList& points) {
+Point2D ToolKit::centroid(const PointList& points)
+{
     if (points.empty())
         return Point2D();
     double x = 0.0;
@@ -81,7 +89,8 @@ Point2D ToolKit::centroid(const PointList& points) {
     return Point2D(x / n, y / n);
 }
 
-ToolKit::PointList ToolKit::rotateBy(const Example& example, double theta) {
+ToolKit::PointList ToolKit::rotateBy(const Example& example, double theta)
+{
     const PointList& points = pointsOf(example);
     const Point2D c = centroid(points);
     const double cosine = std::cos(theta);
@@ -96,11 +105,13 @@ ToolKit::PointList ToolKit::rotateBy(const Example& example, double theta) {
     return rotated;
 }
 
-Rectangle ToolKit::boundingBox(const Example& example) {
+Rectangle ToolKit::boundingBox(const Example& example)
+{
     return boundingBox(pointsOf(example));
 }
 
-Rectangle ToolKit::boundingBox(const PointList& points) {
+Rectangle ToolKit::boundingBox(const PointList& points)
+{
     if (points.empty())
         return Rectangle();
     double minX = points.front().X();
@@ -108,15 +119,20 @@ Rectangle ToolKit::boundingBox(const PointList& points) {
     double minY = points.front().Y();
     double maxY = minY;
     for (const Point2D& p : points) {
-        if (p.X() < minX) minX = p.X();
-        if (p.X() > maxX) maxX = p.X();
-        if (p.Y() < minY) minY = p.Y();
-        if (p.Y() > maxY) maxY = p.Y();
+        if (p.X() < minX)
+            minX = p.X();
+        if (p.X() > maxX)
+            maxX = p.X();
+        if (p.Y() < minY)
+            minY = p.Y();
+        if (p.Y() > maxY)
+            maxY = p.Y();
     }
     return Rectangle(Point2D(minX, minY), maxX - minX, maxY - minY);
 }
 
-double ToolKit::meanDistanceBetween(const PointList& a, const PointList& b) {
+double ToolKit::meanDistanceBetween(const PointList& a, const PointList& b)
+{
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     if (n == 0)
         return a.size() == b.size() ? 0.0 : std::numeric_limits<double>::infinity();
@@ -126,11 +142,13 @@ double ToolKit::meanDistanceBetween(const PointList& a, const PointList& b) {
     return sum / static_cast<double>(n);
 }
 
-ToolKit::PointList ToolKit::reverse(const PointList& points) {
+ToolKit::PointList ToolKit::reverse(const PointList& points)
+{
     return PointList(points.rbegin(), points.rend());
 }
 
-Stroke<Point2D> ToolKit::reverse(const Stroke<Point2D>& stroke) {
+Stroke<Point2D> ToolKit::reverse(const Stroke<Point2D>& stroke)
+{
     Stroke<Point2D> reversed;
     if (const PointList* points = stroke.getPoints())
         for (PointList::const_reverse_iterator p = points->rbegin(); p != points->rend(); ++p)
@@ -138,7 +156,8 @@ Stroke<Point2D> ToolKit::reverse(const Stroke<Point2D>& stroke) {
     return reversed;
 }
 
-bool ToolKit::is1D(const Example& example, double threshold) {
+bool ToolKit::is1D(const Example& example, double threshold)
+{
     const PointList& points = pointsOf(example);
     if (points.empty())
         return false;
@@ -155,7 +174,8 @@ bool ToolKit::is1D(const Example& example, double threshold) {
     return ratio <= threshold;
 }
 
-double ToolKit::initAngleCosine(const Example& example) {
+double ToolKit::initAngleCosine(const Example& example)
+{
     const PointList& p = pointsOf(example);
     const Point2D* end = initDirectionPoint(p);
     if (!end)
@@ -166,7 +186,8 @@ double ToolKit::initAngleCosine(const Example& example) {
     return d == 0.0 ? 0.0 : dx / d;
 }
 
-double ToolKit::initAngleSine(const Example& example) {
+double ToolKit::initAngleSine(const Example& example)
+{
     const PointList& p = pointsOf(example);
     const Point2D* end = initDirectionPoint(p);
     if (!end)
@@ -177,34 +198,40 @@ double ToolKit::initAngleSine(const Example& example) {
     return d == 0.0 ? 0.0 : dy / d;
 }
 
-double ToolKit::boundingBoxDiagonalLength(const Example&, const Rectangle& box) {
+double ToolKit::boundingBoxDiagonalLength(const Example&, const Rectangle& box)
+{
     return std::sqrt(box.getWidth() * box.getWidth() + box.getHeight() * box.getHeight());
 }
 
-double ToolKit::boundingBoxDiagonalAngle(const Example&, const Rectangle& box) {
+double ToolKit::boundingBoxDiagonalAngle(const Example&, const Rectangle& box)
+{
     return std::atan2(box.getHeight(), box.getWidth());
 }
 
-double ToolKit::endsDistance(const Example& example) {
+double ToolKit::endsDistance(const Example& example)
+{
     const PointList& p = pointsOf(example);
     return p.empty() ? 0.0 : distance(p.front(), p.back());
 }
 
-double ToolKit::endsAngleCosine(const Example& example, double d) {
+double ToolKit::endsAngleCosine(const Example& example, double d)
+{
     const PointList& p = pointsOf(example);
     if (p.empty() || d == 0.0)
         return 0.0;
     return (p.back().X() - p.front().X()) / d;
 }
 
-double ToolKit::endsAngleSine(const Example& example, double d) {
+double ToolKit::endsAngleSine(const Example& example, double d)
+{
     const PointList& p = pointsOf(example);
     if (p.empty() || d == 0.0)
         return 0.0;
     return (p.back().Y() - p.front().Y()) / d;
 }
 
-double ToolKit::angleBetween(const Point2D& a, const Point2D& b, const Point2D& c) {
+double ToolKit::angleBetween(const Point2D& a, const Point2D& b, const Point2D& c)
+{
     const double dx1 = b.X() - a.X();
     const double dy1 = b.Y() - a.Y();
     const double dx2 = c.X() - b.X();
@@ -215,33 +242,40 @@ double ToolKit::angleBetween(const Point2D& a, const Point2D& b, const Point2D& 
     return std::atan(quotient);
 }
 
-double ToolKit::totalAngleTraversed(const Example& example) {
+double ToolKit::totalAngleTraversed(const Example& example)
+{
     return sumOfTurns(example, [](double angle) { return angle; });
 }
 
-double ToolKit::totalAbsAngleTraversed(const Example& example) {
+double ToolKit::totalAbsAngleTraversed(const Example& example)
+{
     return sumOfTurns(example, [](double angle) { return std::fabs(angle); });
 }
 
-double ToolKit::totalSquaredAngleTraversed(const Example& example) {
+double ToolKit::totalSquaredAngleTraversed(const Example& example)
+{
     return sumOfTurns(example, [](double angle) { return angle * angle; });
 }
 
-double ToolKit::getAngularGradient(const Point2D& a, const Point2D& b) {
+double ToolKit::getAngularGradient(const Point2D& a, const Point2D& b)
+{
     return std::atan2(b.Y() - a.Y(), b.X() - a.X());
 }
 
-double ToolKit::getAngularDelta(double a, double b) {
+double ToolKit::getAngularDelta(double a, double b)
+{
     const double d = std::fabs(a - b);
     return d <= pi ? d : 2.0 * pi - d;
 }
 
-void ToolKit::calculateAngles(TavelGestureExample2D& example) {
+void ToolKit::calculateAngles(TavelGestureExample2D& example)
+{
     if (const Example* base = example.getBaseExample())
         calculateAngles(pointsOf(*base), example.getAngleContainer());
 }
 
-void ToolKit::calculateAngles(const PointList& points, std::vector<double>& angles) {
+void ToolKit::calculateAngles(const PointList& points, std::vector<double>& angles)
+{
     if (points.size() < 2)
         return;
     angles.reserve(angles.size() + points.size() - 1);
@@ -249,15 +283,18 @@ void ToolKit::calculateAngles(const PointList& points, std::vector<double>& angl
         angles.push_back(getAngularGradient(points[i - 1], points[i]));
 }
 
-ToolKit::RecognizerScoreHint ToolKit::getScoreHint(const Gesture& gesture) {
+ToolKit::RecognizerScoreHint ToolKit::getScoreHint(const Gesture& gesture)
+{
     const PreProcessorChain* chain = gesture.getUsedPreProcessorChain();
-    if (chain && (chain->contains("MultiToUnistrokePreProcessor")
-                  || chain->contains("DirectionIndependencePreProcessor")))
+    if (chain &&
+        (chain->contains("MultiToUnistrokePreProcessor") ||
+         chain->contains("DirectionIndependencePreProcessor")))
         return BEST_EXAMPLE;
     return AVERAGE_OF_EXAMPLES;
 }
 
-bool ToolKit::invertMatrix(const Matrix2D<double>& in, Matrix2D<double>& out) {
+bool ToolKit::invertMatrix(const Matrix2D<double>& in, Matrix2D<double>& out)
+{
     const int n = in.getRows();
     for (int r = 0; r < n; ++r) {
         if (static_cast<int>(in[r].size()) != n) {
@@ -281,7 +318,8 @@ bool ToolKit::invertMatrix(const Matrix2D<double>& in, Matrix2D<double>& out) {
     const double tiny = static_cast<double>(n) * DBL_EPSILON * largest;
 
     const int width = 2 * n;
-    std::vector<std::vector<double>> m(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(width), 0.0));
+    std::vector<std::vector<double>> m(static_cast<std::size_t>(n),
+                                       std::vector<double>(static_cast<std::size_t>(width), 0.0));
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c)
             m[r][c] = in[r][c];
@@ -326,4 +364,4 @@ bool ToolKit::invertMatrix(const Matrix2D<double>& in, Matrix2D<double>& out) {
     return true;
 }
 
-}
+} // namespace Strova

@@ -4,15 +4,20 @@
 
 namespace Strova {
 
-TranslateToOriginPreProcessor::TranslateToOriginPreProcessor() : PreProcessor("TranslateToOriginPreProcessor") {}
+TranslateToOriginPreProcessor::TranslateToOriginPreProcessor()
+    : PreProcessor("TranslateToOriginPreProcessor")
+{}
 
-TranslateToOriginPreProcessor::TranslateToOriginPreProcessor(const TranslateToOriginPreProcessor& other) = default;
+TranslateToOriginPreProcessor::TranslateToOriginPreProcessor(
+    const TranslateToOriginPreProcessor& other) = default;
 
-TranslateToOriginPreProcessor& TranslateToOriginPreProcessor::operator=(const TranslateToOriginPreProcessor& other) = default;
+TranslateToOriginPreProcessor&
+TranslateToOriginPreProcessor::operator=(const TranslateToOriginPreProcessor& other) = default;
 
 TranslateToOriginPreProcessor::~TranslateToOriginPreProcessor() = default;
 
-void TranslateToOriginPreProcessor::process(GestureExample<Point2D>* example) {
+void TranslateToOriginPreProcessor::process(GestureExample<Point2D>* example)
+{
     if (!example || !example->getPoints() || example->getPoints()->empty())
         return;
     const Point2D c = ToolKit::centroid(*example);
@@ -22,4 +27,4 @@ void TranslateToOriginPreProcessor::process(GestureExample<Point2D>* example) {
     }
 }
 
-}
+} // namespace Strova

@@ -13,8 +13,9 @@ struct TempDir {
     fs::path path;
     TempDir()
     {
-        path = fs::temp_directory_path() / ("tarvok-host-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        path = fs::temp_directory_path() /
+            ("tarvok-host-" + std::to_string(::getpid()) + "-" +
+             std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(path);
     }
     ~TempDir() { fs::remove_all(path); }
@@ -25,7 +26,8 @@ struct TempDir {
 TEST(DirectoryListing, ByteOrderExtensionFilterAndSkippedEntries)
 {
     TempDir dir;
-    for (const char* name : {"b.lua", "B.lua", "a_b.lua", "a.lua", "_z.lua", "c.luax", "notes.txt", ".lua"})
+    for (const char* name :
+         {"b.lua", "B.lua", "a_b.lua", "a.lua", "_z.lua", "c.luax", "notes.txt", ".lua"})
         dir.touch(name);
     fs::create_directories(dir.path / "sub.lua");
     const std::string base = dir.path.string() + "/";

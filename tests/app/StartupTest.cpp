@@ -41,7 +41,11 @@ class RecordingApplication : public BasicApplication, public Ogre::FrameListener
 public:
     RecordingApplication() : BasicApplication("Test") {}
 
-    void setupResources() override { note("setupResources"); BasicApplication::setupResources(); }
+    void setupResources() override
+    {
+        note("setupResources");
+        BasicApplication::setupResources();
+    }
     bool configure() override
     {
         note("configure");
@@ -53,11 +57,27 @@ public:
         seenControllerManager = ControllerManager::getSingletonPtr() != nullptr;
         BasicApplication::chooseSceneManager();
     }
-    void createCamera() override { note("createCamera"); BasicApplication::createCamera(); }
-    void createViewports() override { note("createViewports"); BasicApplication::createViewports(); }
+    void createCamera() override
+    {
+        note("createCamera");
+        BasicApplication::createCamera();
+    }
+    void createViewports() override
+    {
+        note("createViewports");
+        BasicApplication::createViewports();
+    }
     void resourceHook() override { note("resourceHook"); }
-    void loadResources() override { note("loadResources"); BasicApplication::loadResources(); }
-    void createInput() override { note("createInput"); BasicApplication::createInput(); }
+    void loadResources() override
+    {
+        note("loadResources");
+        BasicApplication::loadResources();
+    }
+    void createInput() override
+    {
+        note("createInput");
+        BasicApplication::createInput();
+    }
     void createSingletons() override
     {
         note("createSingletons");
@@ -80,7 +100,8 @@ public:
     {
         if (++frames == resizeAt)
             LumbraTest::resizeAsTheUserWould(window, 800, 400);
-        if (frames == quitAfter || (resizeAt && frames > resizeAt && ogreCamera->getAspectRatio() == 2))
+        if (frames == quitAfter ||
+            (resizeAt && frames > resizeAt && ogreCamera->getAspectRatio() == 2))
             systemControl->setQuit();
         return true;
     }
@@ -117,10 +138,11 @@ TEST_F(StartupTest, RunsTheSequenceRendersAndQuitsWhenAsked)
     RecordingApplication app;
     EXPECT_EQ(EntryPoint::run(app), 0);
 
-    EXPECT_EQ(app.steps, (std::vector<std::string>{"setupResources", "configure", "chooseSceneManager",
-                                                    "createCamera", "createViewports", "resourceHook",
-                                                    "loadResources", "createInput", "createSingletons",
-                                                    "createUserInterface", "createScene"}));
+    EXPECT_EQ(app.steps,
+              (std::vector<std::string>{"setupResources", "configure", "chooseSceneManager",
+                                        "createCamera", "createViewports", "resourceHook",
+                                        "loadResources", "createInput", "createSingletons",
+                                        "createUserInterface", "createScene"}));
     EXPECT_TRUE(app.seenControllerManager);
     EXPECT_TRUE(app.seenCurrentAndSystemControl);
     EXPECT_TRUE(app.seenLuaManager);

@@ -42,7 +42,10 @@ struct Mouse : OISMouseListener {
     {
         return log("press" + std::to_string(id));
     }
-    bool mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) override { return log("release"); }
+    bool mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) override
+    {
+        return log("release");
+    }
     bool log(const std::string& what)
     {
         calls.push_back(name + "." + what);
@@ -115,7 +118,8 @@ TEST_F(ControllerManagerTest, BlockingSwallowsOnlyThatDevice)
         press();
         release();
         mouseAll();
-        EXPECT_EQ(calls, c.expected) << "keyboard " << c.keyboardBlocked << " mouse " << c.mouseBlocked;
+        EXPECT_EQ(calls, c.expected)
+            << "keyboard " << c.keyboardBlocked << " mouse " << c.mouseBlocked;
     }
 }
 

@@ -50,8 +50,7 @@ class OtherKindDelegate : public DelegateImpl {
 public:
     OtherKindDelegate(const void* target, Log& log, bool* destroyed = nullptr)
         : target(target), log(log), destroyed(destroyed)
-    {
-    }
+    {}
     ~OtherKindDelegate() override
     {
         if (destroyed != nullptr) {
@@ -321,8 +320,8 @@ TEST(EventDispatcherOwnership, OutermostRaiseDecidesWhetherTheEventIsFreed)
         EventDispatcher plainOuter, plainInner;
         DeletingDispatcher deletingOuter, deletingInner;
         EventDispatcher& outer = c.outerDeletes ? deletingOuter : plainOuter;
-        EventDispatcher& inner = c.inner == Inner::Plain ? static_cast<EventDispatcher&>(plainInner)
-                                                         : deletingInner;
+        EventDispatcher& inner =
+            c.inner == Inner::Plain ? static_cast<EventDispatcher&>(plainInner) : deletingInner;
 
         Listener forwarder("forwarder", log), innerListener("inner", log), later("later", log);
         forwarder.action = [&](Event* e) {

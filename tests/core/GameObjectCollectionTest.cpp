@@ -17,13 +17,13 @@ TEST(GameObjectCollectionKey, UpToTheThirdUnderscoreAfterTheFirstCharacter)
     } cases[] = {
         {"", ""},
         {"box", "box"},
-        {"a_b_c", "a_b_c"},         // two underscores
-        {"a_b_c_", "a_b_c_"},       // the third is the last character
-        {"a_b_c_d", "a_b_c_"},      // three
-        {"a_b_c_d_e", "a_b_c_"},    // four: cut at the third
-        {"_a_b_c", "_a_b_c"},       // the one at index 0 does not count
+        {"a_b_c", "a_b_c"}, // two underscores
+        {"a_b_c_", "a_b_c_"}, // the third is the last character
+        {"a_b_c_d", "a_b_c_"}, // three
+        {"a_b_c_d_e", "a_b_c_"}, // four: cut at the third
+        {"_a_b_c", "_a_b_c"}, // the one at index 0 does not count
         {"_a_b_c_d", "_a_b_c_"},
-        {"a___b", "a___"},          // adjacent underscores each count
+        {"a___b", "a___"}, // adjacent underscores each count
         {"__", "__"},
         {"lvl_blk_box@x__renderer", "lvl_blk_box@x_"},
     };

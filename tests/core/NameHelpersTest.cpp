@@ -17,9 +17,9 @@ TEST(NameHelpers, ComposeID)
     } cases[] = {
         {"forest1", "testLevel", "forest1@testLevel_"},
         {"b", "a_c", "a_b@c_"},
-        {"b", "a_c_", "a_b@c_"},     // an owner ending in "_" gets no second one
-        {"b", "a_c_d", "a_c_b@d_"},  // only the last segment moves behind the name
-        {"b", "_c", "b@c_"},         // empty prefix: no joining "_"
+        {"b", "a_c_", "a_b@c_"}, // an owner ending in "_" gets no second one
+        {"b", "a_c_d", "a_c_b@d_"}, // only the last segment moves behind the name
+        {"b", "_c", "b@c_"}, // empty prefix: no joining "_"
         {"b", "", "b@_"},
         {"b", "_", "b@_"},
         {"box", "forest1@testLevel_", "box@forest1@testLevel_"},
@@ -36,14 +36,10 @@ TEST(NameHelpers, NamePrefix)
         int k;
         std::string prefix;
     } cases[] = {
-        {"a_b_c", 0, "a_"},
-        {"a_b_c", 1, "a_b_"},
-        {"a_b_c", 2, "a_b_c"},   // fewer underscores: whole name
-        {"_a_b", 0, "_a_"},      // the search starts at the second character
-        {"a__b", 1, "a__"},
-        {"abc", 0, "abc"},
-        {"", 0, ""},
-        {"a_b", -1, "a_b"},
+        {"a_b_c", 0, "a_"}, {"a_b_c", 1, "a_b_"}, {"a_b_c", 2, "a_b_c"}, // fewer underscores: whole
+                                                                         // name
+        {"_a_b", 0, "_a_"}, // the search starts at the second character
+        {"a__b", 1, "a__"}, {"abc", 0, "abc"},    {"", 0, ""},           {"a_b", -1, "a_b"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(namePrefix(c.name, c.k), c.prefix) << c.name << " / " << c.k;
@@ -58,11 +54,11 @@ TEST(NameHelpers, NamePart)
     } cases[] = {
         {"a_b@c_", "b"},
         {"lvl_blk_box@x_", "box"},
-        {"x_y_z_", "z_"},              // the last "_" stays part of it
+        {"x_y_z_", "z_"}, // the last "_" stays part of it
         {"a_b_c", "b_c"},
-        {"a_b", "a_b"},                // fewer than two: the whole text
+        {"a_b", "a_b"}, // fewer than two: the whole text
         {"forest1@testLevel_", "forest1"},
-        {"a@b_c@d_e", "c"},            // cut at the first "@" after the second-to-last "_"
+        {"a@b_c@d_e", "c"}, // cut at the first "@" after the second-to-last "_"
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -15,8 +15,7 @@ class ProbeComponent : public Lumbra::GameObjectComponent {
 public:
     ProbeComponent(std::string id, std::string family, std::vector<std::string>& log)
         : GameObjectComponent(std::move(id)), family(std::move(family)), log(log)
-    {
-    }
+    {}
     ~ProbeComponent() override { log.push_back(getID() + " deleted"); }
 
     void beforeOwnerChange() override { log.push_back(getID() + " before " + ownerName()); }

@@ -21,7 +21,8 @@ TEST(PhysicsWorld, ParameterTexts)
 TEST(PhysicsWorld, SceneByNameWithGravityAndFloor)
 {
     BulletWorld world("log:no", nullptr);
-    BulletScene* scene = world.createScene("NxOgreScene", nullptr, "gravity:yes, floor:yes, renderer:ogre");
+    BulletScene* scene =
+        world.createScene("NxOgreScene", nullptr, "gravity:yes, floor:yes, renderer:ogre");
     EXPECT_EQ(world.createScene("NxOgreScene", nullptr, "gravity:no"), scene);
     EXPECT_EQ(world.getScene("NxOgreScene"), scene);
     EXPECT_EQ(world.getScene("other"), nullptr);

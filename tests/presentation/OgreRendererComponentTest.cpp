@@ -161,8 +161,8 @@ TEST_F(OgreRendererComponentTest, OrientationComesFromThePhysicsActorWhenThereIs
         }
         using Lumbra::OrientationChangedEvent;
         Lumbra::EventDispatcher* raiser = c.raisedByPhysics
-                                              ? static_cast<Lumbra::EventDispatcher*>(physics)
-                                              : static_cast<Lumbra::EventDispatcher*>(owner);
+            ? static_cast<Lumbra::EventDispatcher*>(physics)
+            : static_cast<Lumbra::EventDispatcher*>(owner);
         raiser->raise(new OrientationChangedEvent(OrientationChangedEvent::ORIENTATION_CHANGED),
                       true);
 

@@ -24,7 +24,8 @@ std::string configWith(const std::string& line, const std::string& replacement)
 {
     std::string config = LumbraTest::configScript();
     EXPECT_NE(config.find(line), std::string::npos) << line;
-    for (size_t at = config.find(line); at != std::string::npos; at = config.find(line, at + replacement.size()))
+    for (size_t at = config.find(line); at != std::string::npos;
+         at = config.find(line, at + replacement.size()))
         config.replace(at, line.size(), replacement);
     return config;
 }
@@ -41,12 +42,15 @@ std::string tooManyConstants()
 struct BrokenContent {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files; // written besides a good "crate"
-    std::string config;                                      // empty: the usual one
-    std::vector<std::string> lines;                          // each expected on standard error
-    std::vector<std::string> loaded;                         // game object names expected
+    std::string config; // empty: the usual one
+    std::vector<std::string> lines; // each expected on standard error
+    std::vector<std::string> loaded; // game object names expected
 };
 
-void PrintTo(const BrokenContent& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenContent& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::string kCrate = "crate = {}\nfunction crate.make(id) return GameObject(id) end\n";
 const std::string kCrateLine = "  c:define('GAMEOBJECT_DIRECTORY', 'objects/')\n";
@@ -54,32 +58,62 @@ const std::string kCrateLine = "  c:define('GAMEOBJECT_DIRECTORY', 'objects/')\n
 std::vector<BrokenContent> cases()
 {
     return {
-        {"Precompiled", {{"objects/bin.lua", "\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00garbage"}}, "",
-         {"status=1, objects/bin.lua: precompiled Lua is not loaded"}, {"bin", "crate"}},
-        {"ConstantTableOverflow", {{"objects/big.lua", tooManyConstants()}}, "",
-         {"status=1, objects/big.lua: "}, {"big", "crate"}},
-        {"ErrorWithoutText", {{"objects/odd.lua", "error({})\n"}}, "",
-         {"status=1, objects/odd.lua: (error with no message)"}, {"crate", "odd"}},
-        {"SpaceInName", {{"objects/my crate.lua", "print('ran')\n"}}, "",
-         {"objects/my crate.lua: \"my crate\" cannot name a content file"}, {"crate"}},
-        {"LettersBeyondAscii", {{"objects/h\xc3\xa9ros.lua", "print('ran')\n"}}, "",
-         {"objects/h\xc3\xa9ros.lua: \"h\xc3\xa9ros\" cannot name a content file"}, {"crate"}},
-        {"LeadingDigitAndKeyword", {{"objects/1up.lua", "x = 1\n"}, {"objects/end.lua", "x = 1\n"}}, "",
-         {"objects/1up.lua: \"1up\" cannot name", "objects/end.lua: \"end\" cannot name"}, {"crate"}},
-        {"MissingFolder", {}, configWith("'LEVEL_DIRECTORY', 'levels/'", "'LEVEL_DIRECTORY', 'nowhere/'"),
-         {"config.lua: LEVEL_DIRECTORY names the folder \"nowhere/\", which does not exist"}, {"crate"}},
-        {"NoTrailingSlash", {}, configWith(kCrateLine, "  c:define('GAMEOBJECT_DIRECTORY', 'objects')\n"),
-         {"config.lua: GAMEOBJECT_DIRECTORY \"objects\" must end with \"/\"; using \"objects/\""}, {"crate"}},
+        {"Precompiled",
+         {{"objects/bin.lua", "\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00garbage"}},
+         "",
+         {"status=1, objects/bin.lua: precompiled Lua is not loaded"},
+         {"bin", "crate"}},
+        {"ConstantTableOverflow",
+         {{"objects/big.lua", tooManyConstants()}},
+         "",
+         {"status=1, objects/big.lua: "},
+         {"big", "crate"}},
+        {"ErrorWithoutText",
+         {{"objects/odd.lua", "error({})\n"}},
+         "",
+         {"status=1, objects/odd.lua: (error with no message)"},
+         {"crate", "odd"}},
+        {"SpaceInName",
+         {{"objects/my crate.lua", "print('ran')\n"}},
+         "",
+         {"objects/my crate.lua: \"my crate\" cannot name a content file"},
+         {"crate"}},
+        {"LettersBeyondAscii",
+         {{"objects/h\xc3\xa9ros.lua", "print('ran')\n"}},
+         "",
+         {"objects/h\xc3\xa9ros.lua: \"h\xc3\xa9ros\" cannot name a content file"},
+         {"crate"}},
+        {"LeadingDigitAndKeyword",
+         {{"objects/1up.lua", "x = 1\n"}, {"objects/end.lua", "x = 1\n"}},
+         "",
+         {"objects/1up.lua: \"1up\" cannot name", "objects/end.lua: \"end\" cannot name"},
+         {"crate"}},
+        {"MissingFolder",
+         {},
+         configWith("'LEVEL_DIRECTORY', 'levels/'", "'LEVEL_DIRECTORY', 'nowhere/'"),
+         {"config.lua: LEVEL_DIRECTORY names the folder \"nowhere/\", which does not exist"},
+         {"crate"}},
+        {"NoTrailingSlash",
+         {},
+         configWith(kCrateLine, "  c:define('GAMEOBJECT_DIRECTORY', 'objects')\n"),
+         {"config.lua: GAMEOBJECT_DIRECTORY \"objects\" must end with \"/\"; using \"objects/\""},
+         {"crate"}},
         // Without its directory a kind loads nothing; the run folder itself is never scanned.
-        {"MissingDirectoryKey", {{"stray.lua", "print('the run folder was scanned')\n"}},
+        {"MissingDirectoryKey",
+         {{"stray.lua", "print('the run folder was scanned')\n"}},
          configWith(kCrateLine, ""),
-         {"config.lua: GAMEOBJECT_DIRECTORY is not defined: its content is not loaded"}, {}},
-        {"MissingExtensionKey", {}, configWith("  c:define('GAMEOBJECT_FILEEXTENSION', '.lua')\n", ""),
-         {"config.lua: GAMEOBJECT_FILEEXTENSION is not defined: its content is not loaded"}, {}},
+         {"config.lua: GAMEOBJECT_DIRECTORY is not defined: its content is not loaded"},
+         {}},
+        {"MissingExtensionKey",
+         {},
+         configWith("  c:define('GAMEOBJECT_FILEEXTENSION', '.lua')\n", ""),
+         {"config.lua: GAMEOBJECT_FILEEXTENSION is not defined: its content is not loaded"},
+         {}},
     };
 }
 
-class ContentErrorsTest : public LumbraTest::ScriptFixture, public testing::WithParamInterface<BrokenContent> {};
+class ContentErrorsTest : public LumbraTest::ScriptFixture,
+                          public testing::WithParamInterface<BrokenContent> {};
 
 TEST_P(ContentErrorsTest, OneLineNamesTheFileOrKeyAndTheGameStarts)
 {
@@ -104,7 +138,9 @@ TEST_P(ContentErrorsTest, OneLineNamesTheFileOrKeyAndTheGameStarts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContentErrorsTest, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BrokenContent>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class ScriptErrorsTest : public LumbraTest::ScriptFixture {};
 
@@ -122,23 +158,26 @@ TEST_F(ScriptErrorsTest, PrintTakesAnyValuesAndTheFileGoesOn)
 TEST_F(ScriptErrorsTest, RecursionFailsTheWholeRequest)
 {
     writeObject("crate", kCrate);
-    writeObject("selfish", "selfish = {}\n"
-                           "function selfish.make(id)\n"
-                           "  local o = GameObject(id)\n"
-                           "  getObjectFactory():getGameObject('selfish', id)\n"
-                           "  return o\n"
-                           "end\n");
+    writeObject("selfish",
+                "selfish = {}\n"
+                "function selfish.make(id)\n"
+                "  local o = GameObject(id)\n"
+                "  getObjectFactory():getGameObject('selfish', id)\n"
+                "  return o\n"
+                "end\n");
     // outer -> inner -> outer, after each has built a crate.
-    writeObject("outer", "outer = {}\n"
-                         "function outer.make(id)\n"
-                         "  getObjectFactory():getGameObject('crate', 'o')\n"
-                         "  return getObjectFactory():getGameObject('inner', id)\n"
-                         "end\n");
-    writeObject("inner", "inner = {}\n"
-                         "function inner.make(id)\n"
-                         "  getObjectFactory():getGameObject('crate', 'i')\n"
-                         "  return getObjectFactory():getGameObject('outer', id)\n"
-                         "end\n");
+    writeObject("outer",
+                "outer = {}\n"
+                "function outer.make(id)\n"
+                "  getObjectFactory():getGameObject('crate', 'o')\n"
+                "  return getObjectFactory():getGameObject('inner', id)\n"
+                "end\n");
+    writeObject("inner",
+                "inner = {}\n"
+                "function inner.make(id)\n"
+                "  getObjectFactory():getGameObject('crate', 'i')\n"
+                "  return getObjectFactory():getGameObject('outer', id)\n"
+                "end\n");
     start();
     struct Case {
         const char* name;
@@ -176,32 +215,35 @@ TEST_F(ScriptErrorsTest, TheCollectorNeverFreesWhatTheEngineOwns)
                   "c:addLuaEventListener('Lumbra::FrameEvent::NEW_FRAME', function() end)\n"
                   "print(collectgarbage('count') > 0)\n"),
               "true\n");
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("collectgarbage(\"collect\") is ignored"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("collectgarbage(\"collect\") is ignored"));
 }
 
 // A script that kept a reference to something the engine has destroyed gets a
 // script error, for the object called and for an object passed along.
 TEST_F(ScriptErrorsTest, DestroyedObjectsGiveAScriptError)
 {
-    writeObject("keeper", "keeper = {}\n"
-                          "function keeper.make(id)\n"
-                          "  local o = GameObject(id)\n"
-                          "  kept = LuaScriptComponent(id .. '_script')\n"
-                          "  o:addGOC(kept)\n"
-                          "  keptObject = o\n"
-                          "  return o\n"
-                          "end\n");
+    writeObject("keeper",
+                "keeper = {}\n"
+                "function keeper.make(id)\n"
+                "  local o = GameObject(id)\n"
+                "  kept = LuaScriptComponent(id .. '_script')\n"
+                "  o:addGOC(kept)\n"
+                "  keptObject = o\n"
+                "  return o\n"
+                "end\n");
     start();
     delete objects().getGameObject("keeper", "lvl");
-    EXPECT_EQ(lua("local ok, e = pcall(function() kept:addLuaEventListener('t', function() end) end)\n"
-                  "print(ok, e)\n"
-                  "ok, e = pcall(function() return keptObject:getID() end)\n"
-                  "print(ok, e)\n"
-                  "ok, e = pcall(function() GameObject('other'):addGOC(kept) end)\n"
-                  "print(ok, e)\n"),
-              "false\tthis component has been destroyed by the engine; it can no longer be used\n"
-              "false\tthis game object has been destroyed by the engine; it can no longer be used\n"
-              "false\tthis component has been destroyed by the engine; it can no longer be used\n");
+    EXPECT_EQ(
+        lua("local ok, e = pcall(function() kept:addLuaEventListener('t', function() end) end)\n"
+            "print(ok, e)\n"
+            "ok, e = pcall(function() return keptObject:getID() end)\n"
+            "print(ok, e)\n"
+            "ok, e = pcall(function() GameObject('other'):addGOC(kept) end)\n"
+            "print(ok, e)\n"),
+        "false\tthis component has been destroyed by the engine; it can no longer be used\n"
+        "false\tthis game object has been destroyed by the engine; it can no longer be used\n"
+        "false\tthis component has been destroyed by the engine; it can no longer be used\n");
 }
 
 } // namespace

@@ -29,10 +29,7 @@ class FrameApplication : public BasicApplication, public Ogre::FrameListener {
 public:
     FrameApplication() : BasicApplication("Test") {}
 
-    bool configure() override
-    {
-        return configureFromSavedSettings();
-    }
+    bool configure() override { return configureFromSavedSettings(); }
     void createScene() override
     {
         root->addFrameListener(this);
@@ -83,12 +80,14 @@ protected:
                   "function ticker.make(id)\n"
                   "  local o = GameObject(id)\n"
                   "  local s = LuaScriptComponent(id .. '_script')\n"
-                  "  s:addLuaEventListener('Lumbra::FrameEvent::NEW_FRAME', function() ticks = (ticks or 0) + 1 end)\n"
+                  "  s:addLuaEventListener('Lumbra::FrameEvent::NEW_FRAME', function() ticks = "
+                  "(ticks or 0) + 1 end)\n"
                   "  o:addGOC(s)\n"
                   "  o:addGOC(FrameUpdateComponent(id .. '_frameListener'))\n"
                   "  return o\n"
                   "end\n");
-        run.write("objects/broken.lua", "broken = {}\nfunction broken.make(id) error('cannot build') end\n");
+        run.write("objects/broken.lua",
+                  "broken = {}\nfunction broken.make(id) error('cannot build') end\n");
     }
 
     GameObject* build(const char* name)
@@ -111,7 +110,8 @@ TEST_F(FrameUpdateTest, ContentObjectRunsItsScriptOncePerRenderedFrame)
         // A content file whose make fails is reported and the game keeps running.
         testing::internal::CaptureStderr();
         EXPECT_EQ(build("broken"), nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "status=1, objects/broken.lua:2: cannot build\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "status=1, objects/broken.lua:2: cannot build\n");
     };
     app.run();
     ASSERT_NE(ticker, nullptr);

@@ -75,7 +75,7 @@ TEST_F(LuaManagerTest, LoadsEveryContentFolderInOrderAndRegistersNames)
     run.write("objects/a.lua", table("a", "object"));
     run.write("objects/broken.lua", "broken = { make = function( }\n");
     run.write("objects/notes.txt", "not lua at all");
-    run.mkdir("blocks");               // empty folder
+    run.mkdir("blocks"); // empty folder
     run.write("levels/a.lua", table("a", "level"));
     // no terrains/ folder at all
 
@@ -99,16 +99,21 @@ TEST_F(LuaManagerTest, AnExtensionOfAnotherLengthIsReportedAndStillGivesTheName)
     run.write("objects/thing.luax", "x = 1\n");
     run.write("objects/other.lua", "y = 1\n");
     const std::string errors = start();
-    EXPECT_THAT(errors, HasSubstr("config.lua: GAMEOBJECT_FILEEXTENSION \".luax\" should be a dot and three characters"));
+    EXPECT_THAT(
+        errors,
+        HasSubstr(
+            "config.lua: GAMEOBJECT_FILEEXTENSION \".luax\" should be a dot and three characters"));
     EXPECT_EQ(names().getGameObjectNames(), (std::vector<std::string>{"thing"}));
 }
 
 TEST_F(LuaManagerTest, ConfigurationKeysAndScriptFunctions)
 {
-    run.write("config.lua", LumbraTest::configScript() +
-                                "getConfig():define('K', 'first')\n"
-                                "getConfig():define('K', 'second')\n"
-                                "print('from config ' .. getConfig():get('K') .. '|' .. getConfig():get('NOPE') .. '|')\n");
+    run.write("config.lua",
+              LumbraTest::configScript() +
+                  "getConfig():define('K', 'first')\n"
+                  "getConfig():define('K', 'second')\n"
+                  "print('from config ' .. getConfig():get('K') .. '|' .. getConfig():get('NOPE') "
+                  ".. '|')\n");
     CaptureStdout();
     start();
     const std::string out = GetCapturedStdout();
@@ -142,7 +147,10 @@ struct BrokenConfig {
     const char* message;
 };
 
-void PrintTo(const BrokenConfig& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenConfig& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BrokenConfigTest : public LuaManagerTest, public testing::WithParamInterface<BrokenConfig> {};
 
@@ -168,13 +176,15 @@ TEST_P(BrokenConfigTest, EndsStartUpWithAClearMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenConfigTest,
-    testing::Values(BrokenConfig{"SyntaxError", "config = {\nfunction config.make() return 0 end\n",
-                                 "config.lua:2: '(' expected near 'config'"},
-                    BrokenConfig{"Missing", nullptr, "cannot open config.lua"},
-                    BrokenConfig{"NoTable", "x = 1\n", "config.lua does not define the table \"config\""},
-                    BrokenConfig{"NoMake", "config = {}\n", "config.lua: the table \"config\" has no function \"make\""},
-                    BrokenConfig{"MakeFails", "config = {}\nfunction config.make() error('boom') end\n",
-                                 "config.lua:2: boom"},
-                    BrokenConfig{"MakeReturnsText", "config = {}\nfunction config.make() return 'x' end\n",
-                                 "config.lua: config.make() must return a number"}),
+    testing::Values(
+        BrokenConfig{"SyntaxError", "config = {\nfunction config.make() return 0 end\n",
+                     "config.lua:2: '(' expected near 'config'"},
+        BrokenConfig{"Missing", nullptr, "cannot open config.lua"},
+        BrokenConfig{"NoTable", "x = 1\n", "config.lua does not define the table \"config\""},
+        BrokenConfig{"NoMake", "config = {}\n",
+                     "config.lua: the table \"config\" has no function \"make\""},
+        BrokenConfig{"MakeFails", "config = {}\nfunction config.make() error('boom') end\n",
+                     "config.lua:2: boom"},
+        BrokenConfig{"MakeReturnsText", "config = {}\nfunction config.make() return 'x' end\n",
+                     "config.lua: config.make() must return a number"}),
     [](const testing::TestParamInfo<BrokenConfig>& info) { return std::string(info.param.name); });

@@ -18,33 +18,39 @@ protected:
     void SetUp() override
     {
         // Each content table records the identifier its make received.
-        writeObject("crate", "crate = {}\n"
-                             "function crate.make(id) lastId = id; return GameObject(id) end\n");
-        writeObject("brokenmake", "brokenmake = {}\nfunction brokenmake.make(id) error('no crate here') end\n");
-        writeObject("notanobject", "notanobject = {}\nfunction notanobject.make(id) return 42 end\n");
+        writeObject("crate",
+                    "crate = {}\n"
+                    "function crate.make(id) lastId = id; return GameObject(id) end\n");
+        writeObject("brokenmake",
+                    "brokenmake = {}\nfunction brokenmake.make(id) error('no crate here') end\n");
+        writeObject("notanobject",
+                    "notanobject = {}\nfunction notanobject.make(id) return 42 end\n");
         writeObject("nothing", "nothing = {}\nfunction nothing.make(id) return nil end\n");
         writeObject("nomake", "nomake = {}\n");
         writeObject("notable", "x = 1\n");
         writeObject("syntax", "syntax = {\n");
-        writeObject("placed", "placed = {}\n"
-                              "function placed.make(id)\n"
-                              "  local o = GameObject(id)\n"
-                              "  o:changePosition(1.5, -2, 300)\n"
-                              "  o:addGOC(LuaScriptComponent(o:getID() .. '_script'))\n"
-                              "  print('made ' .. o:getID())\n"
-                              "  return o\n"
-                              "end\n");
+        writeObject("placed",
+                    "placed = {}\n"
+                    "function placed.make(id)\n"
+                    "  local o = GameObject(id)\n"
+                    "  o:changePosition(1.5, -2, 300)\n"
+                    "  o:addGOC(LuaScriptComponent(o:getID() .. '_script'))\n"
+                    "  print('made ' .. o:getID())\n"
+                    "  return o\n"
+                    "end\n");
         // Returns an object the factory built for it, which Lua never owned.
-        writeObject("wrapper", "wrapper = {}\n"
-                               "function wrapper.make(id)\n"
-                               "  return getObjectFactory():getGameObject('crate', id)\n"
-                               "end\n");
-        writeObject("nested", "nested = {}\n"
-                              "function nested.make(id)\n"
-                              "  local o = GameObject(id)\n"
-                              "  local inner = getObjectFactory():getGameObject('crate', 'in_' .. id)\n"
-                              "  return o\n"
-                              "end\n");
+        writeObject("wrapper",
+                    "wrapper = {}\n"
+                    "function wrapper.make(id)\n"
+                    "  return getObjectFactory():getGameObject('crate', id)\n"
+                    "end\n");
+        writeObject("nested",
+                    "nested = {}\n"
+                    "function nested.make(id)\n"
+                    "  local o = GameObject(id)\n"
+                    "  local inner = getObjectFactory():getGameObject('crate', 'in_' .. id)\n"
+                    "  return o\n"
+                    "end\n");
         errors = start();
     }
 
@@ -103,7 +109,9 @@ TEST_F(ObjectFactoryTest, BadContentGivesNoneWithOneErrorLine)
         {"Crate", nullptr}, // names are case-sensitive
         {"nothing", nullptr},
         {"brokenmake", "status=1, objects/brokenmake.lua:2: no crate here"},
-        {"notanobject", "status=1, objects/notanobject.lua: notanobject.make(\"notanobject@x_\") did not return a GameObject"},
+        {"notanobject",
+         "status=1, objects/notanobject.lua: notanobject.make(\"notanobject@x_\") did not return a "
+         "GameObject"},
         {"nomake", "status=1, objects/nomake.lua: the table \"nomake\" has no function \"make\""},
         {"notable", "status=1, objects/notable.lua: the content file defines no table \"notable\""},
         {"syntax", "status=1, objects/syntax.lua: the content file defines no table \"syntax\""},
@@ -167,21 +175,22 @@ TEST_F(ObjectFactoryTest, ScriptBuiltObjectsAndComponentsBelongToTheEngine)
 
 TEST_F(ObjectFactoryTest, RendererComponentsFromScripts)
 {
-    const std::string printed = lua(
-        "local o = GameObject('hero')\n"
-        "local r = CharacterAnimationComponent('hero_renderer')\n"
-        "r:setMesh('player.mesh')\n"              // inherited from RendererComponent
-        "r:setScale(2, 2, 2)\n"
-        "r:setFaceRightYaw(90)\n"
-        "r:defineAnimationState('RISE', 'Rise')\n"
-        "print(type(r:getAnimationStateString('WALK')) .. ' ' .. r:getAnimationStateString('WALK'))\n"
-        "print('[' .. r:getAnimationStateString('FLY') .. ']')\n"
-        "print(r:getAnimationStateString('RISE'))\n"
-        "o:addGOC(r)\n"
-        "heroObject = o\n");
+    const std::string printed = lua("local o = GameObject('hero')\n"
+                                    "local r = CharacterAnimationComponent('hero_renderer')\n"
+                                    "r:setMesh('player.mesh')\n" // inherited from RendererComponent
+                                    "r:setScale(2, 2, 2)\n"
+                                    "r:setFaceRightYaw(90)\n"
+                                    "r:defineAnimationState('RISE', 'Rise')\n"
+                                    "print(type(r:getAnimationStateString('WALK')) .. ' ' .. "
+                                    "r:getAnimationStateString('WALK'))\n"
+                                    "print('[' .. r:getAnimationStateString('FLY') .. ']')\n"
+                                    "print(r:getAnimationStateString('RISE'))\n"
+                                    "o:addGOC(r)\n"
+                                    "heroObject = o\n");
     EXPECT_EQ(printed, "string Walk\n[]\nRise\n");
     // A plain renderer too; its constructor needs the identifier.
-    EXPECT_EQ(lua("local r = RendererComponent('plain'); r:setMesh('box.mesh'); r:setScale(1, 0, 1); "
-                  "local ok = pcall(function() return RendererComponent() end); print(ok)"),
-              "false\n");
+    EXPECT_EQ(
+        lua("local r = RendererComponent('plain'); r:setMesh('box.mesh'); r:setScale(1, 0, 1); "
+            "local ok = pcall(function() return RendererComponent() end); print(ok)"),
+        "false\n");
 }

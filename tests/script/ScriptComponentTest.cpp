@@ -19,15 +19,19 @@ namespace {
 // says whether listeners are added before or after the component is attached.
 std::string counterObject(const std::string& name, bool listenBeforeAttach)
 {
-    const std::string listen = "  s:addLuaEventListener('Lumbra::MovementEvent::WALK_LEFT', function() " + name +
-                               "_left = (" + name + "_left or 0) + 1 end)\n";
-    return name + " = {}\n"
-                  "function " + name + ".make(id)\n"
-                  "  local o = GameObject(id)\n"
-                  "  local s = LuaScriptComponent(id .. '_script')\n" +
-           (listenBeforeAttach ? listen + "  o:addGOC(s)\n" : "  o:addGOC(s)\n" + listen) +
-           "  return o\n"
-           "end\n";
+    const std::string listen =
+        "  s:addLuaEventListener('Lumbra::MovementEvent::WALK_LEFT', function() " + name +
+        "_left = (" + name + "_left or 0) + 1 end)\n";
+    return name +
+        " = {}\n"
+        "function " +
+        name +
+        ".make(id)\n"
+        "  local o = GameObject(id)\n"
+        "  local s = LuaScriptComponent(id .. '_script')\n" +
+        (listenBeforeAttach ? listen + "  o:addGOC(s)\n" : "  o:addGOC(s)\n" + listen) +
+        "  return o\n"
+        "end\n";
 }
 
 class ScriptComponentTest : public LumbraTest::ScriptFixture {
@@ -78,14 +82,16 @@ TEST_F(ScriptComponentTest, SameTypeTwiceOnAnAttachedComponentRunsTheNewerFuncti
 
 TEST_F(ScriptComponentTest, ErrorInAListenerIsPrintedAndDeliveryGoesOn)
 {
-    writeObject("faulty", "faulty = {}\n"
-                          "function faulty.make(id)\n"
-                          "  local o = GameObject(id)\n"
-                          "  local s = LuaScriptComponent(id .. '_script')\n"
-                          "  s:addLuaEventListener('Lumbra::MovementEvent::WALK_LEFT', function() error('bad listener') end)\n"
-                          "  o:addGOC(s)\n"
-                          "  return o\n"
-                          "end\n");
+    writeObject("faulty",
+                "faulty = {}\n"
+                "function faulty.make(id)\n"
+                "  local o = GameObject(id)\n"
+                "  local s = LuaScriptComponent(id .. '_script')\n"
+                "  s:addLuaEventListener('Lumbra::MovementEvent::WALK_LEFT', function() error('bad "
+                "listener') end)\n"
+                "  o:addGOC(s)\n"
+                "  return o\n"
+                "end\n");
     start();
     std::unique_ptr<GameObject> o(objects().getGameObject("faulty", "lvl"));
     ASSERT_NE(o, nullptr);
@@ -97,7 +103,8 @@ TEST_F(ScriptComponentTest, ErrorInAListenerIsPrintedAndDeliveryGoesOn)
     o->addEventListener(MovementEvent::WALK_LEFT, &c, &Counter::on);
     testing::internal::CaptureStderr();
     walkLeft(*o);
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("status=1, objects/faulty.lua:5: bad listener\n"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("status=1, objects/faulty.lua:5: bad listener\n"));
     EXPECT_EQ(after, 1);
     o->removeEventListenersOf(&c);
 }

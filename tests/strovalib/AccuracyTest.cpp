@@ -23,18 +23,20 @@ struct AccuracyCase {
     double floor;
 };
 
-void PrintTo(const AccuracyCase& c, std::ostream* out) {
+void PrintTo(const AccuracyCase& c, std::ostream* out)
+{
     *out << TestChains::name(c.kind) << " floor " << c.floor << "%";
 }
 
 class Accuracy : public testing::TestWithParam<AccuracyCase> {};
 
-}
+} // namespace
 
 // Leave one out over the sample (one subject, 16 classes, 5 drawings each):
 // train on 4 drawings per class, recognize the fifth, for each fifth in turn.
 // No randomness: the folds are fixed.
-TEST_P(Accuracy, LeaveOneOutOnTheSample) {
+TEST_P(Accuracy, LeaveOneOutOnTheSample)
+{
     ScratchWorkingDirectory scratch;
     TestChains chains;
     std::map<std::string, std::vector<const SampleDrawing*>> classes;
@@ -77,11 +79,13 @@ TEST_P(Accuracy, LeaveOneOutOnTheSample) {
     const double accuracy = 100.0 * hits / trials;
     RecordProperty("top1_percent", std::to_string(accuracy));
     EXPECT_GE(accuracy, GetParam().floor) << hits << " of " << trials;
-    std::cout << TestChains::name(GetParam().kind) << " leave-one-out top-1: " << accuracy << "%" << std::endl;
+    std::cout << TestChains::name(GetParam().kind) << " leave-one-out top-1: " << accuracy << "%"
+              << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, Accuracy,
-                         testing::Values(AccuracyCase{Recognizer::ONE_DOLLAR, 90.0}, AccuracyCase{Recognizer::RUBINE, 80.0},
+                         testing::Values(AccuracyCase{Recognizer::ONE_DOLLAR, 90.0},
+                                         AccuracyCase{Recognizer::RUBINE, 80.0},
                                          AccuracyCase{Recognizer::TAVEL, 80.0}),
                          [](const testing::TestParamInfo<AccuracyCase>& info) {
                              return TestChains::name(info.param.kind);

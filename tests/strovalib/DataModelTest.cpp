@@ -30,15 +30,17 @@ struct InsertionCase {
     std::vector<int> held;
 };
 
-void PrintTo(const InsertionCase& c, std::ostream* out) {
+void PrintTo(const InsertionCase& c, std::ostream* out)
+{
     *out << c.name;
 }
 
 class NBestListInsertion : public testing::TestWithParam<InsertionCase> {};
 
-}
+} // namespace
 
-TEST_P(NBestListInsertion, KeepsOrderTiesAndCapacity) {
+TEST_P(NBestListInsertion, KeepsOrderTiesAndCapacity)
+{
     const InsertionCase& c = GetParam();
     // One gesture per arrival, so that equal values stay distinguishable.
     std::vector<Gesture> arrivals;
@@ -49,28 +51,61 @@ TEST_P(NBestListInsertion, KeepsOrderTiesAndCapacity) {
         EXPECT_EQ(list.add(&arrivals[i], c.values[i], nullptr), c.returned[i]) << "insertion " << i;
     ASSERT_EQ(list.getNumberOfScores(), static_cast<int>(c.held.size()));
     for (std::size_t k = 0; k < c.held.size(); ++k)
-        EXPECT_EQ(list.get(static_cast<int>(k)).getGesture(), &arrivals[static_cast<std::size_t>(c.held[k])])
+        EXPECT_EQ(list.get(static_cast<int>(k)).getGesture(),
+                  &arrivals[static_cast<std::size_t>(c.held[k])])
             << "position " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NBestListInsertion,
     testing::Values(
-        InsertionCase{"DescendingTiesGoAfterEqual", NBestList::DESCENDING, 5, {0.2, 0.9, 0.5, 0.9}, {0, 0, 1, 1},
+        InsertionCase{"DescendingTiesGoAfterEqual",
+                      NBestList::DESCENDING,
+                      5,
+                      {0.2, 0.9, 0.5, 0.9},
+                      {0, 0, 1, 1},
                       {1, 3, 2, 0}},
-        InsertionCase{"AscendingTiesGoAfterEqual", NBestList::ASCENDING, 5, {0.5, 0.2, 0.2, 0.9}, {0, 0, 1, 3},
+        InsertionCase{"AscendingTiesGoAfterEqual",
+                      NBestList::ASCENDING,
+                      5,
+                      {0.5, 0.2, 0.2, 0.9},
+                      {0, 0, 1, 3},
                       {1, 2, 0, 3}},
-        InsertionCase{"FullListRejectsWorse", NBestList::DESCENDING, 5, {5, 4, 3, 2, 1, 0.5}, {0, 1, 2, 3, 4, -1},
+        InsertionCase{"FullListRejectsWorse",
+                      NBestList::DESCENDING,
+                      5,
+                      {5, 4, 3, 2, 1, 0.5},
+                      {0, 1, 2, 3, 4, -1},
                       {0, 1, 2, 3, 4}},
-        InsertionCase{"FullListDropsLastForBetter", NBestList::DESCENDING, 5, {5, 4, 3, 2, 1, 3.5},
-                      {0, 1, 2, 3, 4, 2}, {0, 1, 5, 2, 3}},
-        InsertionCase{"FullListRejectsEqualToLast", NBestList::DESCENDING, 2, {2, 1, 1}, {0, 1, -1}, {0, 1}},
-        InsertionCase{"OtherOrderKeepsArrival", 0, 3, {0.5, 0.9, 0.1, 0.7}, {0, 1, 2, -1}, {0, 1, 2}},
-        InsertionCase{"NaNOnlyAppended", NBestList::DESCENDING, 3, {0.5, notANumber, 0.7, notANumber}, {0, 1, 0, -1}, {2, 0, 1}},
+        InsertionCase{"FullListDropsLastForBetter",
+                      NBestList::DESCENDING,
+                      5,
+                      {5, 4, 3, 2, 1, 3.5},
+                      {0, 1, 2, 3, 4, 2},
+                      {0, 1, 5, 2, 3}},
+        InsertionCase{"FullListRejectsEqualToLast",
+                      NBestList::DESCENDING,
+                      2,
+                      {2, 1, 1},
+                      {0, 1, -1},
+                      {0, 1}},
+        InsertionCase{"OtherOrderKeepsArrival",
+                      0,
+                      3,
+                      {0.5, 0.9, 0.1, 0.7},
+                      {0, 1, 2, -1},
+                      {0, 1, 2}},
+        InsertionCase{"NaNOnlyAppended",
+                      NBestList::DESCENDING,
+                      3,
+                      {0.5, notANumber, 0.7, notANumber},
+                      {0, 1, 0, -1},
+                      {2, 0, 1}},
         InsertionCase{"NoCapacityKeepsNothing", NBestList::DESCENDING, 0, {1.0}, {-1}, {}}),
     [](const testing::TestParamInfo<InsertionCase>& info) { return info.param.name; });
 
-TEST(NBestList, OutOfRangeReadsGiveEmptyScores) {
+TEST(NBestList, OutOfRangeReadsGiveEmptyScores)
+{
     Gesture g("g");
     NBestList list(5, NBestList::DESCENDING);
     EXPECT_EQ(list.getFirst().getGesture(), nullptr);
@@ -95,15 +130,17 @@ struct StrokeCountCase {
     int expected;
 };
 
-void PrintTo(const StrokeCountCase& c, std::ostream* out) {
+void PrintTo(const StrokeCountCase& c, std::ostream* out)
+{
     *out << c.name;
 }
 
 class GestureStrokeCount : public testing::TestWithParam<StrokeCountCase> {};
 
-}
+} // namespace
 
-TEST_P(GestureStrokeCount, FirstExampleDecides) {
+TEST_P(GestureStrokeCount, FirstExampleDecides)
+{
     ExamplePool pool;
     Gesture gesture("g");
     EXPECT_EQ(gesture.getNumberOfStrokes(), Gesture::undefinedNumberOfStrokes);
@@ -119,7 +156,8 @@ TEST_P(GestureStrokeCount, FirstExampleDecides) {
             gesture.addExample(pool.makeStrokes({points({{0, 0}, {1, 1}})}));
             break;
         case THREE_STROKES:
-            gesture.addExample(pool.makeStrokes({points({{0, 0}}), points({{1, 1}}), points({{2, 2}})}));
+            gesture.addExample(
+                pool.makeStrokes({points({{0, 0}}), points({{1, 1}}), points({{2, 2}})}));
             break;
         }
     }
@@ -130,15 +168,16 @@ TEST_P(GestureStrokeCount, FirstExampleDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GestureStrokeCount,
-    testing::Values(StrokeCountCase{"Empty", {}, -1},
-                    StrokeCountCase{"PointListOnly", {POINTS_ONLY}, 1},
-                    StrokeCountCase{"NoPointList", {NO_POINT_LIST}, 0},
-                    StrokeCountCase{"StrokeListWins", {ONE_STROKE}, 1},
-                    StrokeCountCase{"ThreeStrokesKept", {THREE_STROKES, POINTS_ONLY, ONE_STROKE}, 3},
-                    StrokeCountCase{"ZeroKept", {NO_POINT_LIST, THREE_STROKES}, 0}),
+    testing::Values(
+        StrokeCountCase{"Empty", {}, -1}, StrokeCountCase{"PointListOnly", {POINTS_ONLY}, 1},
+        StrokeCountCase{"NoPointList", {NO_POINT_LIST}, 0},
+        StrokeCountCase{"StrokeListWins", {ONE_STROKE}, 1},
+        StrokeCountCase{"ThreeStrokesKept", {THREE_STROKES, POINTS_ONLY, ONE_STROKE}, 3},
+        StrokeCountCase{"ZeroKept", {NO_POINT_LIST, THREE_STROKES}, 0}),
     [](const testing::TestParamInfo<StrokeCountCase>& info) { return info.param.name; });
 
-TEST(Gesture, RemoveExampleDropsFirstEqualEntryOnly) {
+TEST(Gesture, RemoveExampleDropsFirstEqualEntryOnly)
+{
     ExamplePool pool;
     Example* a = pool.make({{0, 0}});
     Example* b = pool.make({{1, 1}});
@@ -154,7 +193,8 @@ TEST(Gesture, RemoveExampleDropsFirstEqualEntryOnly) {
     EXPECT_EQ(gesture.getExampleCount(), 2);
 }
 
-TEST(Matrix2D, DimensionsAndInit) {
+TEST(Matrix2D, DimensionsAndInit)
+{
     Strova::Matrix2D<double> m(3, 4);
     EXPECT_EQ(m.getRows(), 3);
     EXPECT_EQ(m.getColumns(), 4);
@@ -168,7 +208,8 @@ TEST(Matrix2D, DimensionsAndInit) {
     EXPECT_EQ(Strova::Matrix2D<double>().getColumns(), 0);
 }
 
-TEST(GestureExample, CopiesOwnTheirPointsAndStrokes) {
+TEST(GestureExample, CopiesOwnTheirPointsAndStrokes)
+{
     ExamplePool pool;
     Example* original = pool.makeStrokes({points({{0, 0}, {1, 0}}), points({{5, 5}})});
     Example copy(*original);

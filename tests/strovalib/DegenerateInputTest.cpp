@@ -25,7 +25,8 @@ struct Drawing {
 
 // Drawings that divide zero by zero somewhere along the way: no length, no
 // box, fewer than three points, equal ends, all points filtered away.
-std::vector<Drawing> degenerate() {
+std::vector<Drawing> degenerate()
+{
     return {
         {"single point", points({{5, 5}})},
         {"repeated point", Points(6, Strova::Point2D(5, 5))},
@@ -36,9 +37,10 @@ std::vector<Drawing> degenerate() {
     };
 }
 
-}
+} // namespace
 
-TEST_P(DegenerateInput, GivesScoresButNeverNaN) {
+TEST_P(DegenerateInput, GivesScoresButNeverNaN)
+{
     ScratchWorkingDirectory scratch;
     ExamplePool pool;
     TestChains chains;
@@ -72,13 +74,15 @@ TEST_P(DegenerateInput, GivesScoresButNeverNaN) {
         ASSERT_NE(list, nullptr);
         EXPECT_GT(list->getNumberOfScores(), 0) << "input " << i;
         for (const Strova::Score& s : *list)
-            EXPECT_FALSE(std::isnan(s.getScore())) << "input " << i << " against " << s.getGesture()->getName();
+            EXPECT_FALSE(std::isnan(s.getScore()))
+                << "input " << i << " against " << s.getGesture()->getName();
     }
     testing::internal::GetCapturedStdout();
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, DegenerateInput,
-                         testing::Values(Recognizer::ONE_DOLLAR, Recognizer::RUBINE, Recognizer::TAVEL),
+                         testing::Values(Recognizer::ONE_DOLLAR, Recognizer::RUBINE,
+                                         Recognizer::TAVEL),
                          [](const testing::TestParamInfo<Recognizer::ALGORITHM>& info) {
                              return TestChains::name(info.param);
                          });

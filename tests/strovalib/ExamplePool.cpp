@@ -4,25 +4,29 @@
 
 namespace StrovaTest {
 
-Points points(std::initializer_list<std::pair<double, double>> xy) {
+Points points(std::initializer_list<std::pair<double, double>> xy)
+{
     Points result;
     for (const std::pair<double, double>& p : xy)
         result.emplace_back(p.first, p.second);
     return result;
 }
 
-Example* ExamplePool::make(const Points& points) {
+Example* ExamplePool::make(const Points& points)
+{
     examples.push_back(std::make_unique<Example>());
     examples.back()->setPoints(new Example::PointList(points));
     return examples.back().get();
 }
 
-Example* ExamplePool::makeWithoutPoints() {
+Example* ExamplePool::makeWithoutPoints()
+{
     examples.push_back(std::make_unique<Example>());
     return examples.back().get();
 }
 
-Example* ExamplePool::makeStrokes(const std::vector<Points>& strokes) {
+Example* ExamplePool::makeStrokes(const std::vector<Points>& strokes)
+{
     Example* example = makeWithoutPoints();
     example->setPoints(new Example::PointList());
     for (const Points& strokePoints : strokes) {
@@ -36,10 +40,11 @@ Example* ExamplePool::makeStrokes(const std::vector<Points>& strokes) {
     return example;
 }
 
-void ExamplePool::release(Example* example) {
+void ExamplePool::release(Example* example)
+{
     for (std::unique_ptr<Example>& owned : examples)
         if (owned.get() == example)
             (void)owned.release();
 }
 
-}
+} // namespace StrovaTest

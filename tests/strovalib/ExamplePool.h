@@ -32,6 +32,6 @@ private:
     std::vector<std::unique_ptr<Example>> examples;
 };
 
-}
+} // namespace StrovaTest
 
 #endif

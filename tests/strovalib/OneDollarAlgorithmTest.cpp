@@ -31,9 +31,10 @@ public:
     using OneDollarAlgorithm::distanceAtAngle;
     using OneDollarAlgorithm::distanceAtBestAngle;
 
-    double searchOverRange(const Example& candidate, const Example& templateExample) {
-        return distanceAtBestAngle(candidate, templateExample, -getAngleRange() * degrees, getAngleRange() * degrees,
-                                   getAnglePrecision() * degrees);
+    double searchOverRange(const Example& candidate, const Example& templateExample)
+    {
+        return distanceAtBestAngle(candidate, templateExample, -getAngleRange() * degrees,
+                                   getAngleRange() * degrees, getAnglePrecision() * degrees);
     }
 };
 
@@ -44,13 +45,15 @@ struct OneDollarChain {
     Strova::ScalePreProcessor scale;
     Strova::TranslateToOriginPreProcessor translate;
     Strova::PreProcessorChain chain;
-    OneDollarChain() {
+    OneDollarChain()
+    {
         chain.add(&resample);
         chain.add(&rotate);
         chain.add(&scale);
         chain.add(&translate);
     }
-    Example* processed(ExamplePool& pool, const Points& p) {
+    Example* processed(ExamplePool& pool, const Points& p)
+    {
         Example* e = pool.make(p);
         chain.process(e);
         return e;
@@ -58,14 +61,16 @@ struct OneDollarChain {
 };
 
 // An asymmetric drawing, 64 points.
-Points hook() {
+Points hook()
+{
     Example e;
     e.setPoints(new Example::PointList(points({{0, 0}, {100, 0}, {100, 50}, {30, 80}})));
     Strova::ResamplePreProcessor().process(&e);
     return *e.getPoints();
 }
 
-double meanRadius(const Points& p) {
+double meanRadius(const Points& p)
+{
     Example e;
     e.setPoints(new Example::PointList(p));
     const Strova::Point2D c = ToolKit::centroid(e);
@@ -75,9 +80,10 @@ double meanRadius(const Points& p) {
     return sum / static_cast<double>(p.size());
 }
 
-}
+} // namespace
 
-TEST(OneDollarAlgorithm, Constants) {
+TEST(OneDollarAlgorithm, Constants)
+{
     const Strova::OneDollarAlgorithm algorithm;
     EXPECT_NEAR(algorithm.getPhi(), 0.6180339887, 1e-10);
     EXPECT_EQ(algorithm.getAngleRange(), 45.0);
@@ -85,7 +91,8 @@ TEST(OneDollarAlgorithm, Constants) {
     EXPECT_NEAR(algorithm.getHalfDiagonal(), 176.7767, 1e-4);
 }
 
-TEST(OneDollarAlgorithm, RotationSearchFindsTurnsWithinFortyFiveDegrees) {
+TEST(OneDollarAlgorithm, RotationSearchFindsTurnsWithinFortyFiveDegrees)
+{
     struct Case {
         double turn;
         bool found;
@@ -95,8 +102,8 @@ TEST(OneDollarAlgorithm, RotationSearchFindsTurnsWithinFortyFiveDegrees) {
     ExposedOneDollar algorithm;
     Example templateExample;
     templateExample.setPoints(new Example::PointList(shape));
-    for (const Case& c : {Case{0, true}, Case{30, true}, Case{-30, true}, Case{40, true}, Case{60, false},
-                          Case{-60, false}, Case{90, false}, Case{180, false}}) {
+    for (const Case& c : {Case{0, true}, Case{30, true}, Case{-30, true}, Case{40, true},
+                          Case{60, false}, Case{-60, false}, Case{90, false}, Case{180, false}}) {
         Example candidate;
         candidate.setPoints(new Example::PointList(rotated(shape, c.turn * degrees)));
         const double d = algorithm.searchOverRange(candidate, templateExample);
@@ -105,11 +112,13 @@ TEST(OneDollarAlgorithm, RotationSearchFindsTurnsWithinFortyFiveDegrees) {
         else
             EXPECT_GT(d, 0.1 * radius) << c.turn << " degrees";
         // Turning back by exactly the turn restores the template.
-        EXPECT_NEAR(algorithm.distanceAtAngle(candidate, templateExample, -c.turn * degrees), 0.0, 1e-9 * radius);
+        EXPECT_NEAR(algorithm.distanceAtAngle(candidate, templateExample, -c.turn * degrees), 0.0,
+                    1e-9 * radius);
     }
 }
 
-TEST(OneDollarAlgorithm, IdenticalDrawingScoresJustBelowOne) {
+TEST(OneDollarAlgorithm, IdenticalDrawingScoresJustBelowOne)
+{
     ExamplePool pool;
     OneDollarChain chain;
     const SampleDrawing& drawing = sampleDrawings().front();
@@ -132,7 +141,8 @@ TEST(OneDollarAlgorithm, IdenticalDrawingScoresJustBelowOne) {
 // recognize() searches several templates side by side; its scores must equal
 // the plain one-template search, whatever the number of templates and their
 // lengths.
-TEST(OneDollarAlgorithm, ScoresEqualThePlainSearch) {
+TEST(OneDollarAlgorithm, ScoresEqualThePlainSearch)
+{
     ExamplePool pool;
     OneDollarChain chain;
     std::vector<Gesture> gestures;
@@ -168,7 +178,8 @@ TEST(OneDollarAlgorithm, ScoresEqualThePlainSearch) {
             double total = 0.0;
             for (Example* e : trained[i])
                 total += algorithm.searchOverRange(*candidate, *e);
-            expected[&gestures[i]] = 1.0 - total / static_cast<double>(trained[i].size()) / algorithm.getHalfDiagonal();
+            expected[&gestures[i]] =
+                1.0 - total / static_cast<double>(trained[i].size()) / algorithm.getHalfDiagonal();
         }
         Gesture input("input");
         input.addExample(candidate);
@@ -181,12 +192,14 @@ TEST(OneDollarAlgorithm, ScoresEqualThePlainSearch) {
         for (int k = 0; k < 5; ++k) {
             const Strova::Score s = list->get(k);
             EXPECT_EQ(s.getScore(), expected[s.getGesture()]) << "probe " << probe << " rank " << k;
-            EXPECT_EQ(s.getScore(), best[static_cast<std::size_t>(k)]) << "probe " << probe << " rank " << k;
+            EXPECT_EQ(s.getScore(), best[static_cast<std::size_t>(k)])
+                << "probe " << probe << " rank " << k;
         }
     }
 }
 
-TEST(OneDollarAlgorithm, AverageOfExamplesUnlessExamplesAreVariants) {
+TEST(OneDollarAlgorithm, AverageOfExamplesUnlessExamplesAreVariants)
+{
     ExamplePool pool;
     OneDollarChain chain;
     const std::vector<SampleDrawing>& drawings = sampleDrawings();
@@ -206,7 +219,8 @@ TEST(OneDollarAlgorithm, AverageOfExamplesUnlessExamplesAreVariants) {
     Gesture input("input");
     input.addExample(candidate);
     ListPtr averaged(algorithm.recognize(&input));
-    EXPECT_EQ(averaged->getFirst().getScore(), 1.0 - (dPoor + dPerfect) / 2.0 / algorithm.getHalfDiagonal());
+    EXPECT_EQ(averaged->getFirst().getScore(),
+              1.0 - (dPoor + dPerfect) / 2.0 / algorithm.getHalfDiagonal());
     EXPECT_EQ(averaged->getFirst().getExample(), perfect);
 
     Strova::DirectionIndependencePreProcessor direction;
@@ -217,7 +231,8 @@ TEST(OneDollarAlgorithm, AverageOfExamplesUnlessExamplesAreVariants) {
     EXPECT_EQ(best->getFirst().getScore(), 1.0 - dPerfect / algorithm.getHalfDiagonal());
 }
 
-TEST(OneDollarAlgorithm, ListHoldsBestFiveOfMatchingStrokeCount) {
+TEST(OneDollarAlgorithm, ListHoldsBestFiveOfMatchingStrokeCount)
+{
     ExamplePool pool;
     const Points shape = hook();
     auto shifted = [&shape](double dx) {
@@ -232,7 +247,8 @@ TEST(OneDollarAlgorithm, ListHoldsBestFiveOfMatchingStrokeCount) {
     Strova::OneDollarAlgorithm algorithm;
     for (int i = 0; i < 7; ++i) {
         // The later trained, the farther from the drawing; g0 is the farthest.
-        gestures[static_cast<std::size_t>(i)].addExample(pool.make(shifted(i == 0 ? 100.0 : 10.0 * i)));
+        gestures[static_cast<std::size_t>(i)].addExample(
+            pool.make(shifted(i == 0 ? 100.0 : 10.0 * i)));
         algorithm.train(&gestures[static_cast<std::size_t>(i)]);
     }
     // The drawing itself, but in two strokes: never compared with one stroke.
@@ -250,7 +266,8 @@ TEST(OneDollarAlgorithm, ListHoldsBestFiveOfMatchingStrokeCount) {
         EXPECT_EQ(list->get(k).getGesture(), &gestures[static_cast<std::size_t>(k + 1)]) << k;
 }
 
-TEST(OneDollarAlgorithm, InputsWithoutPointsAndFarDrawings) {
+TEST(OneDollarAlgorithm, InputsWithoutPointsAndFarDrawings)
+{
     ExamplePool pool;
     Gesture trained("t");
     trained.addExample(pool.make(hook()));

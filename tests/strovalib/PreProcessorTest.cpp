@@ -25,18 +25,23 @@ using Strova::ToolKit;
 
 namespace {
 
-void expectPoints(const Example& e, const Points& expected, double tolerance, const std::string& context) {
+void expectPoints(const Example& e, const Points& expected, double tolerance,
+                  const std::string& context)
+{
     ASSERT_NE(e.getPoints(), nullptr) << context;
     ASSERT_EQ(e.getPoints()->size(), expected.size()) << context;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR((*e.getPoints())[i].X(), expected[i].X(), tolerance) << context << " point " << i;
-        EXPECT_NEAR((*e.getPoints())[i].Y(), expected[i].Y(), tolerance) << context << " point " << i;
+        EXPECT_NEAR((*e.getPoints())[i].X(), expected[i].X(), tolerance)
+            << context << " point " << i;
+        EXPECT_NEAR((*e.getPoints())[i].Y(), expected[i].Y(), tolerance)
+            << context << " point " << i;
     }
 }
 
-}
+} // namespace
 
-TEST(PreProcessor, TypeStringsAndDefaults) {
+TEST(PreProcessor, TypeStringsAndDefaults)
+{
     Strova::FilterPreProcessor filter;
     Strova::ResamplePreProcessor resample;
     Strova::RotateToZeroPreProcessor rotate;
@@ -62,17 +67,21 @@ TEST(PreProcessor, TypeStringsAndDefaults) {
     EXPECT_EQ(detect.getYOffset(), 30.0);
 }
 
-TEST(FilterPreProcessor, ComparesWithThePreviousInputPoint) {
+TEST(FilterPreProcessor, ComparesWithThePreviousInputPoint)
+{
     struct Case {
         const char* name;
         Points in;
         Points out;
     };
     const std::vector<Case> cases = {
-        {"small diagonal steps", points({{0, 0}, {2, 2}, {4, 4}, {10, 0}}), points({{0, 0}, {10, 0}})},
+        {"small diagonal steps", points({{0, 0}, {2, 2}, {4, 4}, {10, 0}}),
+         points({{0, 0}, {10, 0}})},
         {"slow long line", points({{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}}), points({{0, 0}})},
-        {"not the last kept point", points({{0, 0}, {4, 0}, {5, 0}, {9, 0}}), points({{0, 0}, {4, 0}, {9, 0}})},
-        {"strictly greater", points({{0, 0}, {3, 0}, {3, 3}, {3, -0.5}}), points({{0, 0}, {3, -0.5}})},
+        {"not the last kept point", points({{0, 0}, {4, 0}, {5, 0}, {9, 0}}),
+         points({{0, 0}, {4, 0}, {9, 0}})},
+        {"strictly greater", points({{0, 0}, {3, 0}, {3, 3}, {3, -0.5}}),
+         points({{0, 0}, {3, -0.5}})},
         {"either axis", points({{0, 0}, {0, 4}, {-4, 4}}), points({{0, 0}, {0, 4}, {-4, 4}})},
         {"single point", points({{1, 1}}), points({{1, 1}})},
     };
@@ -85,7 +94,8 @@ TEST(FilterPreProcessor, ComparesWithThePreviousInputPoint) {
     }
 }
 
-TEST(ResamplePreProcessor, StraightLineGivesEvenSteps) {
+TEST(ResamplePreProcessor, StraightLineGivesEvenSteps)
+{
     Example e;
     e.setPoints(new Example::PointList(points({{0, 0}, {63, 0}})));
     Strova::ResamplePreProcessor().process(&e);
@@ -95,7 +105,8 @@ TEST(ResamplePreProcessor, StraightLineGivesEvenSteps) {
     expectPoints(e, expected, 1e-9, "line");
 }
 
-TEST(ResamplePreProcessor, AlwaysExactlyNPoints) {
+TEST(ResamplePreProcessor, AlwaysExactlyNPoints)
+{
     struct Case {
         const char* name;
         Points in;
@@ -105,7 +116,8 @@ TEST(ResamplePreProcessor, AlwaysExactlyNPoints) {
     // A short segment far from the origin: rounding of the interpolation makes
     // the plain walk end two points short (383) or one point long (332).
     const Points far = points({{100000000, -100000000}, {99999999.999744654, -99999999.999893844}});
-    const Points farToo = points({{100000000, -100000000}, {100000000.00004452, -99999999.999657676}});
+    const Points farToo =
+        points({{100000000, -100000000}, {100000000.00004452, -99999999.999657676}});
     std::vector<Case> cases = {
         {"far segment short", far, 383},
         {"far segment long", farToo, 332},
@@ -128,14 +140,18 @@ TEST(ResamplePreProcessor, AlwaysExactlyNPoints) {
         EXPECT_EQ(e.getPoints()->front().X(), c.in.front().X()) << c.name;
         EXPECT_EQ(e.getPoints()->front().Y(), c.in.front().Y()) << c.name;
         if (c.n > 1) {
-            const double scale = ToolKit::pathLength(c.in) + std::fabs(c.in.back().X()) + std::fabs(c.in.back().Y());
-            EXPECT_NEAR(e.getPoints()->back().X(), c.in.back().X(), 1e-9 * scale) << c.name << " n=" << c.n;
-            EXPECT_NEAR(e.getPoints()->back().Y(), c.in.back().Y(), 1e-9 * scale) << c.name << " n=" << c.n;
+            const double scale =
+                ToolKit::pathLength(c.in) + std::fabs(c.in.back().X()) + std::fabs(c.in.back().Y());
+            EXPECT_NEAR(e.getPoints()->back().X(), c.in.back().X(), 1e-9 * scale)
+                << c.name << " n=" << c.n;
+            EXPECT_NEAR(e.getPoints()->back().Y(), c.in.back().Y(), 1e-9 * scale)
+                << c.name << " n=" << c.n;
         }
     }
 }
 
-TEST(ResamplePreProcessor, DrawingWithoutLengthBecomesCopiesOfItsPoint) {
+TEST(ResamplePreProcessor, DrawingWithoutLengthBecomesCopiesOfItsPoint)
+{
     for (const Points& in : {points({{5, 6}}), points({{5, 6}, {5, 6}, {5, 6}})}) {
         Example e;
         e.setPoints(new Example::PointList(in));
@@ -150,7 +166,8 @@ TEST(ResamplePreProcessor, DrawingWithoutLengthBecomesCopiesOfItsPoint) {
     expectPoints(e, points({{0, 0}, {4, 0}}), 0.0, "zero wanted");
 }
 
-TEST(RotateToZeroPreProcessor, CentroidEndsUpOnThePositiveXAxisOfTheFirstPoint) {
+TEST(RotateToZeroPreProcessor, CentroidEndsUpOnThePositiveXAxisOfTheFirstPoint)
+{
     Example e;
     e.setPoints(new Example::PointList(points({{3, 3}, {1, 5}, {-2, 4}, {0, 9}})));
     const Point2D before = ToolKit::centroid(e);
@@ -163,14 +180,16 @@ TEST(RotateToZeroPreProcessor, CentroidEndsUpOnThePositiveXAxisOfTheFirstPoint) 
     EXPECT_GT(after.X() - first.X(), 0.0);
 }
 
-TEST(ScalePreProcessor, UniformForLinesPerAxisOtherwiseNeverNaN) {
+TEST(ScalePreProcessor, UniformForLinesPerAxisOtherwiseNeverNaN)
+{
     struct Case {
         const char* name;
         Points in;
         Points out;
     };
     const std::vector<Case> cases = {
-        {"line: uniform", points({{10, 4}, {50, 4}, {110, 4}}), points({{25, 10}, {125, 10}, {275, 10}})},
+        {"line: uniform", points({{10, 4}, {50, 4}, {110, 4}}),
+         points({{25, 10}, {125, 10}, {275, 10}})},
         {"box: per axis", points({{1, 1}, {3, 1}, {3, 5}, {1, 5}}),
          points({{125, 62.5}, {375, 62.5}, {375, 312.5}, {125, 312.5}})},
         {"point-like: unchanged", points({{7, 8}, {7, 8}}), points({{7, 8}, {7, 8}})},
@@ -184,14 +203,16 @@ TEST(ScalePreProcessor, UniformForLinesPerAxisOtherwiseNeverNaN) {
     }
 }
 
-TEST(TranslateToOriginPreProcessor, MovesTheCentroidToTheOrigin) {
+TEST(TranslateToOriginPreProcessor, MovesTheCentroidToTheOrigin)
+{
     Example e;
     e.setPoints(new Example::PointList(points({{3, 3}, {5, 3}, {4, 9}})));
     Strova::TranslateToOriginPreProcessor().process(&e);
     expectPoints(e, points({{-1, -2}, {1, -2}, {0, 4}}), 1e-12, "translated");
 }
 
-TEST(DirectionIndependencePreProcessor, AppendsReversedCopiesOfSingleStrokeGestures) {
+TEST(DirectionIndependencePreProcessor, AppendsReversedCopiesOfSingleStrokeGestures)
+{
     ExamplePool pool;
     Gesture single("single");
     const std::vector<Points> drawn = {points({{0, 0}, {1, 0}}), points({{0, 0}, {0, 1}, {0, 2}}),
@@ -214,7 +235,8 @@ TEST(DirectionIndependencePreProcessor, AppendsReversedCopiesOfSingleStrokeGestu
     EXPECT_EQ(twoStrokes.getExampleCount(), 1);
 }
 
-TEST(MultiToUnistrokePreProcessor, HeapPermutationOrder) {
+TEST(MultiToUnistrokePreProcessor, HeapPermutationOrder)
+{
     struct Exposed : Strova::MultiToUnistrokePreProcessor {
         using MultiToUnistrokePreProcessor::heapPermute;
     };
@@ -237,7 +259,8 @@ TEST(MultiToUnistrokePreProcessor, HeapPermutationOrder) {
     EXPECT_TRUE(orders.empty()) << "a count beyond the order must not be walked";
 }
 
-TEST(MultiToUnistrokePreProcessor, VariantCountsAndOrder) {
+TEST(MultiToUnistrokePreProcessor, VariantCountsAndOrder)
+{
     struct Case {
         int strokes;
         int examples;
@@ -252,15 +275,18 @@ TEST(MultiToUnistrokePreProcessor, VariantCountsAndOrder) {
                 strokes.push_back(points({{10.0 * s, e}, {10.0 * s + 1, e}}));
             Example* example = pool.makeStrokes(strokes);
             gesture.addExample(example);
-            pool.release(example);  // the preprocessor destroys it
+            pool.release(example); // the preprocessor destroys it
         }
         Strova::MultiToUnistrokePreProcessor().process(&gesture);
         EXPECT_EQ(gesture.getExampleCount(), c.expected) << c.strokes << " strokes";
         EXPECT_EQ(gesture.getNumberOfStrokes(), c.strokes);
         if (c.strokes == 2 && c.examples == 1) {
-            expectPoints(**gesture.begin(), points({{0, 0}, {1, 0}, {10, 0}, {11, 0}}), 0.0, "first variant");
-            expectPoints(**(gesture.begin() + 1), points({{1, 0}, {0, 0}, {10, 0}, {11, 0}}), 0.0, "second variant");
-            expectPoints(**(gesture.begin() + 4), points({{10, 0}, {11, 0}, {0, 0}, {1, 0}}), 0.0, "second order");
+            expectPoints(**gesture.begin(), points({{0, 0}, {1, 0}, {10, 0}, {11, 0}}), 0.0,
+                         "first variant");
+            expectPoints(**(gesture.begin() + 1), points({{1, 0}, {0, 0}, {10, 0}, {11, 0}}), 0.0,
+                         "second variant");
+            expectPoints(**(gesture.begin() + 4), points({{10, 0}, {11, 0}, {0, 0}, {1, 0}}), 0.0,
+                         "second order");
         }
         for (Example* variant : gesture) {
             EXPECT_EQ(variant->getStrokes(), nullptr);
@@ -269,7 +295,8 @@ TEST(MultiToUnistrokePreProcessor, VariantCountsAndOrder) {
     }
 }
 
-TEST(MultiToUnistrokePreProcessor, LeavesSingleStrokesAloneAndSurvivesMissingStrokes) {
+TEST(MultiToUnistrokePreProcessor, LeavesSingleStrokesAloneAndSurvivesMissingStrokes)
+{
     ExamplePool pool;
     Gesture single("single");
     Example* only = pool.make({{0, 0}, {1, 1}});
@@ -294,7 +321,8 @@ TEST(MultiToUnistrokePreProcessor, LeavesSingleStrokesAloneAndSurvivesMissingStr
         delete e;
 }
 
-TEST(PreProcessorChain, GestureStepsFirstThenEveryExample) {
+TEST(PreProcessorChain, GestureStepsFirstThenEveryExample)
+{
     ExamplePool pool;
     Strova::DirectionIndependencePreProcessor direction;
     Strova::ResamplePreProcessor resample;
@@ -313,11 +341,13 @@ TEST(PreProcessorChain, GestureStepsFirstThenEveryExample) {
     ASSERT_EQ(gesture.getExampleCount(), 2);
     expectPoints(**gesture.begin(), points({{0, 0}, {3, 0}, {6, 0}, {9, 0}}), 1e-12, "original");
     Example* reversed = *(gesture.begin() + 1);
-    expectPoints(*reversed, points({{9, 0}, {6, 0}, {3, 0}, {0, 0}}), 1e-12, "created by the gesture step");
+    expectPoints(*reversed, points({{9, 0}, {6, 0}, {3, 0}, {0, 0}}), 1e-12,
+                 "created by the gesture step");
     delete reversed;
 }
 
-TEST(DetectMultistrokePreProcessor, ChangesNothing) {
+TEST(DetectMultistrokePreProcessor, ChangesNothing)
+{
     ExamplePool pool;
     Gesture gesture("g");
     gesture.addExample(pool.make({{0, 0}, {1, 2}}));

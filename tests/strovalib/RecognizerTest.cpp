@@ -24,15 +24,17 @@ private:
     int& destroyed;
 };
 
-}
+} // namespace
 
-TEST(Recognizer, SingletonStartsWithOneDollar) {
+TEST(Recognizer, SingletonStartsWithOneDollar)
+{
     Recognizer& instance = Recognizer::getInstance();
     EXPECT_EQ(&instance, &Recognizer::getInstance());
     EXPECT_EQ(instance.getAlgorithm(), Recognizer::ONE_DOLLAR);
 }
 
-TEST(Recognizer, DestroysEachOwnedChainOnce) {
+TEST(Recognizer, DestroysEachOwnedChainOnce)
+{
     int shared = 0;
     {
         Recognizer recognizer;
@@ -57,7 +59,8 @@ TEST(Recognizer, DestroysEachOwnedChainOnce) {
     EXPECT_EQ(c, 1);
 }
 
-TEST(Recognizer, InputChainChangesTheDrawnExample) {
+TEST(Recognizer, InputChainChangesTheDrawnExample)
+{
     ExamplePool pool;
     Strova::ResamplePreProcessor resample;
     resample.setNumberOfPoints(16);
@@ -78,7 +81,8 @@ TEST(Recognizer, InputChainChangesTheDrawnExample) {
     EXPECT_EQ(input.getUsedPreProcessorChain(), chain);
 }
 
-TEST(Recognizer, TrainsPreparesAndRecognizes) {
+TEST(Recognizer, TrainsPreparesAndRecognizes)
+{
     ExamplePool pool;
     Strova::ResamplePreProcessor resample;
     resample.setNumberOfPoints(8);
@@ -94,7 +98,8 @@ TEST(Recognizer, TrainsPreparesAndRecognizes) {
     recognizer.train(&right);
     recognizer.train(&down);
     recognizer.prepareForRecognition();
-    EXPECT_EQ((*right.begin())->getNumberOfPoints(), 8) << "training gestures go through the examples chain";
+    EXPECT_EQ((*right.begin())->getNumberOfPoints(), 8)
+        << "training gestures go through the examples chain";
 
     Gesture input("input");
     input.addExample(pool.make({{3, 3}, {3, 90}}));
@@ -111,7 +116,8 @@ TEST(Recognizer, TrainsPreparesAndRecognizes) {
     EXPECT_EQ(empty->getNumberOfScores(), 0);
 }
 
-TEST(Recognizer, EmptyTrainingAndUnknownKind) {
+TEST(Recognizer, EmptyTrainingAndUnknownKind)
+{
     ExamplePool pool;
     Recognizer recognizer;
     recognizer.prepareForRecognition();

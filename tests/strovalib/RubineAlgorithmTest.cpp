@@ -22,14 +22,16 @@ using Strova::RubineFeature;
 namespace {
 
 // Lines of "covarianceMatrix.csv" split at ";"; every value must be followed by one.
-std::vector<std::vector<double>> readCsv(const std::string& file) {
+std::vector<std::vector<double>> readCsv(const std::string& file)
+{
     std::ifstream in(file);
     std::vector<std::vector<double>> rows;
     std::string line;
     while (std::getline(in, line)) {
         std::vector<double> row;
         std::string::size_type start = 0;
-        for (std::string::size_type end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+        for (std::string::size_type end; (end = line.find(';', start)) != std::string::npos;
+             start = end + 1)
             row.push_back(std::stod(line.substr(start, end - start)));
         EXPECT_EQ(start, line.size()) << "text after the last ';' in: " << line;
         rows.push_back(row);
@@ -37,16 +39,18 @@ std::vector<std::vector<double>> readCsv(const std::string& file) {
     return rows;
 }
 
-std::vector<const Strova::Gesture*> order(const Strova::NBestList& list) {
+std::vector<const Strova::Gesture*> order(const Strova::NBestList& list)
+{
     std::vector<const Strova::Gesture*> gestures;
     for (const Strova::Score& s : list)
         gestures.push_back(s.getGesture());
     return gestures;
 }
 
-}
+} // namespace
 
-TEST(RubineFeatureCalculator, EveryFeatureOfAKnownDrawing) {
+TEST(RubineFeatureCalculator, EveryFeatureOfAKnownDrawing)
+{
     Example e;
     e.setPoints(new Example::PointList(points({{0, 0}, {3, 4}, {0, 8}, {6, 7}})));
     Example other;
@@ -84,18 +88,25 @@ TEST(RubineFeatureCalculator, EveryFeatureOfAKnownDrawing) {
     }
 }
 
-TEST(RubineAlgorithm, FeatureOrderCosineBeforeSine) {
+TEST(RubineAlgorithm, FeatureOrderCosineBeforeSine)
+{
     const std::vector<RubineFeature::FEATURE> expected = {
-        RubineFeature::INIT_ANGLE_COSINE,      RubineFeature::INIT_ANGLE_SINE,
-        RubineFeature::BOUNDING_BOX_DIAGONAL_LENGTH, RubineFeature::BOUNDING_BOX_DIAGONAL_ANGLE,
-        RubineFeature::ENDS_DISTANCE,          RubineFeature::ENDS_ANGLE_COSINE,
-        RubineFeature::ENDS_ANGLE_SINE,        RubineFeature::PATH_LENGTH,
-        RubineFeature::TOTAL_ANGLE_TRAVERSED,  RubineFeature::TOTAL_ABS_ANGLE_TRAVERSED,
+        RubineFeature::INIT_ANGLE_COSINE,
+        RubineFeature::INIT_ANGLE_SINE,
+        RubineFeature::BOUNDING_BOX_DIAGONAL_LENGTH,
+        RubineFeature::BOUNDING_BOX_DIAGONAL_ANGLE,
+        RubineFeature::ENDS_DISTANCE,
+        RubineFeature::ENDS_ANGLE_COSINE,
+        RubineFeature::ENDS_ANGLE_SINE,
+        RubineFeature::PATH_LENGTH,
+        RubineFeature::TOTAL_ANGLE_TRAVERSED,
+        RubineFeature::TOTAL_ABS_ANGLE_TRAVERSED,
         RubineFeature::TOTAL_SQUARED_ANGLE_TRAVERSED};
     EXPECT_EQ(Strova::RubineAlgorithm().getFeatures(), expected);
 }
 
-TEST(RubineGesture, MeanAndUndividedSumsOfProducts) {
+TEST(RubineGesture, MeanAndUndividedSumsOfProducts)
+{
     ExamplePool pool;
     Gesture lines("lines");
     for (double length : {10.0, 20.0, 30.0})
@@ -114,7 +125,8 @@ TEST(RubineGesture, MeanAndUndividedSumsOfProducts) {
     EXPECT_DOUBLE_EQ(input.getFeatureVectors()[2][path], 30.0);
 }
 
-TEST(RubineAlgorithm, CommonCovarianceIsTheSumOverDegreesOfFreedom) {
+TEST(RubineAlgorithm, CommonCovarianceIsTheSumOverDegreesOfFreedom)
+{
     ScratchWorkingDirectory scratch;
     ExamplePool pool;
     const std::vector<SampleDrawing>& drawings = sampleDrawings();
@@ -138,16 +150,20 @@ TEST(RubineAlgorithm, CommonCovarianceIsTheSumOverDegreesOfFreedom) {
         ASSERT_EQ(csv[static_cast<std::size_t>(i)].size(), 11u) << "line " << i;
         for (std::size_t j = 0; j < 11; ++j) {
             const double expected = (a[i][j] + b[i][j]) / 4.0;
-            EXPECT_NEAR(csv[static_cast<std::size_t>(i)][j], expected, 1e-5 * std::fabs(expected) + 1e-300)
+            EXPECT_NEAR(csv[static_cast<std::size_t>(i)][j], expected,
+                        1e-5 * std::fabs(expected) + 1e-300)
                 << i << "," << j;
         }
     }
     // Four degrees of freedom cannot make eleven features regular.
     EXPECT_GT(algorithm.getRidge(), 0.0);
-    EXPECT_NE(printed.find("RubineAlgorithm: the common covariance matrix is singular"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("RubineAlgorithm: the common covariance matrix is singular"),
+              std::string::npos)
+        << printed;
 }
 
-TEST(RubineAlgorithm, RegularCovarianceNeedsNoRidge) {
+TEST(RubineAlgorithm, RegularCovarianceNeedsNoRidge)
+{
     ScratchWorkingDirectory scratch;
     ExamplePool pool;
     std::vector<Gesture> gestures;
@@ -166,7 +182,8 @@ TEST(RubineAlgorithm, RegularCovarianceNeedsNoRidge) {
     EXPECT_EQ(algorithm.getRidge(), 0.0);
 }
 
-TEST(RubineAlgorithm, OneExamplePerGestureIsRegularisedNotGarbage) {
+TEST(RubineAlgorithm, OneExamplePerGestureIsRegularisedNotGarbage)
+{
     ScratchWorkingDirectory scratch;
     ExamplePool pool;
     Gesture right("right"), down("down"), loop("loop");
@@ -197,7 +214,8 @@ TEST(RubineAlgorithm, OneExamplePerGestureIsRegularisedNotGarbage) {
     EXPECT_EQ(list->getFirst().getGesture(), &right);
 }
 
-TEST(RubineAlgorithm, ScoresFirstExampleTiesInTrainingOrderAndPrintsEachScore) {
+TEST(RubineAlgorithm, ScoresFirstExampleTiesInTrainingOrderAndPrintsEachScore)
+{
     ScratchWorkingDirectory scratch;
     ExamplePool pool;
     const std::vector<SampleDrawing>& drawings = sampleDrawings();
@@ -226,7 +244,8 @@ TEST(RubineAlgorithm, ScoresFirstExampleTiesInTrainingOrderAndPrintsEachScore) {
 
     ASSERT_EQ(one->getNumberOfScores(), 3);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(one->get(k).getScore(), two->get(k).getScore()) << "only the first example counts";
+        EXPECT_EQ(one->get(k).getScore(), two->get(k).getScore())
+            << "only the first example counts";
         EXPECT_EQ(one->get(k).getGesture(), two->get(k).getGesture());
         EXPECT_EQ(one->get(k).getExample(), nullptr);
     }
@@ -241,14 +260,16 @@ TEST(RubineAlgorithm, ScoresFirstExampleTiesInTrainingOrderAndPrintsEachScore) {
             lines.push_back(line);
     ASSERT_EQ(lines.size(), 6u);
     std::ostringstream expected;
-    expected << "Rubine score for third is : " << one->get(static_cast<int>(
-                                                        std::find(ranked.begin(), ranked.end(), &third) - ranked.begin()))
-                                                        .getScore()
+    expected << "Rubine score for third is : "
+             << one->get(static_cast<int>(std::find(ranked.begin(), ranked.end(), &third) -
+                                          ranked.begin()))
+                    .getScore()
              << " to optimal : 2.22507e-308";
     EXPECT_EQ(lines[0], expected.str());
 }
 
-TEST(RubineAlgorithm, EmptyInputsGiveEmptyLists) {
+TEST(RubineAlgorithm, EmptyInputsGiveEmptyLists)
+{
     ScratchWorkingDirectory scratch;
     ExamplePool pool;
     Gesture trained("t"), hollow("hollow");

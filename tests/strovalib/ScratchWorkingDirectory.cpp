@@ -7,7 +7,8 @@
 
 namespace StrovaTest {
 
-ScratchWorkingDirectory::ScratchWorkingDirectory() {
+ScratchWorkingDirectory::ScratchWorkingDirectory()
+{
     previous = std::filesystem::current_path().string();
     std::string pattern = (std::filesystem::temp_directory_path() / "strova-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -16,10 +17,11 @@ ScratchWorkingDirectory::ScratchWorkingDirectory() {
     std::filesystem::current_path(folder);
 }
 
-ScratchWorkingDirectory::~ScratchWorkingDirectory() {
+ScratchWorkingDirectory::~ScratchWorkingDirectory()
+{
     std::error_code ec;
     std::filesystem::current_path(previous, ec);
     std::filesystem::remove_all(folder, ec);
 }
 
-}
+} // namespace StrovaTest

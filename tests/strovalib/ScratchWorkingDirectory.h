@@ -20,6 +20,6 @@ private:
     std::string folder;
 };
 
-}
+} // namespace StrovaTest
 
 #endif

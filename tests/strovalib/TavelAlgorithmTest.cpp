@@ -26,20 +26,23 @@ public:
 };
 
 // A polyline of n points going in the given direction.
-Points straight(double direction, int n) {
+Points straight(double direction, int n)
+{
     Points p;
     for (int i = 0; i < n; ++i)
         p.emplace_back(10.0 * i * std::cos(direction), 10.0 * i * std::sin(direction));
     return p;
 }
 
-double score(double meanDifference) {
+double score(double meanDifference)
+{
     return std::fabs(100.0 * meanDifference / pi - 100.0);
 }
 
-}
+} // namespace
 
-TEST(TavelAlgorithm, AngleDifferences) {
+TEST(TavelAlgorithm, AngleDifferences)
+{
     struct Case {
         const char* name;
         Points a;
@@ -64,7 +67,8 @@ TEST(TavelAlgorithm, AngleDifferences) {
     }
 }
 
-TEST(TavelAlgorithm, IdenticalScoresHundredOppositeZero) {
+TEST(TavelAlgorithm, IdenticalScoresHundredOppositeZero)
+{
     ExamplePool pool;
     Gesture right("right"), left("left");
     right.addExample(pool.make(straight(0.0, 16)));
@@ -83,7 +87,8 @@ TEST(TavelAlgorithm, IdenticalScoresHundredOppositeZero) {
     EXPECT_NEAR(list->get(1).getScore(), 0.0, 1e-12);
 }
 
-TEST(TavelAlgorithm, BestFiveTiesInTrainingOrderStrokeCountFilter) {
+TEST(TavelAlgorithm, BestFiveTiesInTrainingOrderStrokeCountFilter)
+{
     ExamplePool pool;
     std::vector<Gesture> gestures;
     for (int i = 0; i < 9; ++i)
@@ -108,7 +113,8 @@ TEST(TavelAlgorithm, BestFiveTiesInTrainingOrderStrokeCountFilter) {
 
 // recognize() compares several examples side by side; its scores must be the
 // mean of the plain differences whatever the number of examples and lengths.
-TEST(TavelAlgorithm, AverageOfExamplesReportsTheClosestOne) {
+TEST(TavelAlgorithm, AverageOfExamplesReportsTheClosestOne)
+{
     ExamplePool pool;
     const ExposedTavel reference;
     const Points candidatePoints = straight(0.0, 10);
@@ -117,7 +123,8 @@ TEST(TavelAlgorithm, AverageOfExamplesReportsTheClosestOne) {
         std::vector<Example*> examples;
         for (int k = 0; k < count; ++k) {
             // Mixed lengths; the closest direction is example count / 2.
-            examples.push_back(pool.make(straight(0.1 * std::abs(k - count / 2) + 0.05, 6 + 3 * (k % 3))));
+            examples.push_back(
+                pool.make(straight(0.1 * std::abs(k - count / 2) + 0.05, 6 + 3 * (k % 3))));
             gesture.addExample(examples.back());
         }
         ExposedTavel algorithm;
@@ -132,12 +139,16 @@ TEST(TavelAlgorithm, AverageOfExamplesReportsTheClosestOne) {
         for (Example* e : examples)
             total += reference.getAngleDifference(TavelGestureExample2D(e), c);
         ASSERT_EQ(list->getNumberOfScores(), 1);
-        EXPECT_EQ(list->getFirst().getScore(), std::fabs(31.830988618379067 * (total / count) - 100.0)) << count;
-        EXPECT_EQ(list->getFirst().getExample(), examples[static_cast<std::size_t>(count / 2)]) << count;
+        EXPECT_EQ(list->getFirst().getScore(),
+                  std::fabs(31.830988618379067 * (total / count) - 100.0))
+            << count;
+        EXPECT_EQ(list->getFirst().getExample(), examples[static_cast<std::size_t>(count / 2)])
+            << count;
     }
 }
 
-TEST(TavelAlgorithm, VariantsCountThroughTheirBestExample) {
+TEST(TavelAlgorithm, VariantsCountThroughTheirBestExample)
+{
     ExamplePool pool;
     Gesture gesture("g");
     gesture.addExample(pool.make(straight(0.5, 8)));
@@ -155,7 +166,8 @@ TEST(TavelAlgorithm, VariantsCountThroughTheirBestExample) {
     EXPECT_NEAR(list->getFirst().getScore(), score(0.1), 1e-9);
 }
 
-TEST(TavelAlgorithm, EmptyInputs) {
+TEST(TavelAlgorithm, EmptyInputs)
+{
     ExamplePool pool;
     Gesture trained("t");
     trained.addExample(pool.make(straight(0.0, 8)));

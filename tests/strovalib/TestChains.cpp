@@ -2,14 +2,16 @@
 
 namespace StrovaTest {
 
-TestChains::TestChains() {
+TestChains::TestChains()
+{
     resample.setNumberOfPoints(64);
     scale.setSquareSize(250.0);
     filter.setXOffset(3.0);
     filter.setYOffset(3.0);
 }
 
-Strova::PreProcessorChain* TestChains::make(Strova::Recognizer::ALGORITHM kind) const {
+Strova::PreProcessorChain* TestChains::make(Strova::Recognizer::ALGORITHM kind) const
+{
     // The chain keeps pointers; the preprocessors themselves do not change.
     auto* self = const_cast<TestChains*>(this);
     Strova::PreProcessorChain* chain = nullptr;
@@ -32,7 +34,8 @@ Strova::PreProcessorChain* TestChains::make(Strova::Recognizer::ALGORITHM kind) 
     return chain;
 }
 
-std::string TestChains::name(Strova::Recognizer::ALGORITHM kind) {
+std::string TestChains::name(Strova::Recognizer::ALGORITHM kind)
+{
     switch (kind) {
     case Strova::Recognizer::ONE_DOLLAR:
         return "OneDollar";
@@ -44,4 +47,4 @@ std::string TestChains::name(Strova::Recognizer::ALGORITHM kind) {
     return "Unknown";
 }
 
-}
+} // namespace StrovaTest

@@ -34,6 +34,6 @@ private:
     Strova::FilterPreProcessor filter;
 };
 
-}
+} // namespace StrovaTest
 
 #endif

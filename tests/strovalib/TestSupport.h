@@ -29,6 +29,6 @@ const std::vector<SampleDrawing>& sampleDrawings();
 // A point list turned by angle about its centroid.
 Points rotated(const Points& points, double angle);
 
-}
+} // namespace StrovaTest
 
 #endif

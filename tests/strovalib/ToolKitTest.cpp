@@ -23,22 +23,26 @@ namespace {
 
 const double pi = 2.0 * std::acos(0.0);
 
-Example exampleOf(const Points& p) {
+Example exampleOf(const Points& p)
+{
     Example e;
     e.setPoints(new Example::PointList(p));
     return e;
 }
 
-Matrix2D<double> matrix(const std::vector<std::vector<double>>& rows) {
-    Matrix2D<double> m(static_cast<int>(rows.size()), rows.empty() ? 0 : static_cast<int>(rows[0].size()));
+Matrix2D<double> matrix(const std::vector<std::vector<double>>& rows)
+{
+    Matrix2D<double> m(static_cast<int>(rows.size()),
+                       rows.empty() ? 0 : static_cast<int>(rows[0].size()));
     for (std::size_t r = 0; r < rows.size(); ++r)
         m[static_cast<int>(r)] = rows[r];
     return m;
 }
 
-}
+} // namespace
 
-TEST(ToolKitGeometry, PathCentroidRotationBox) {
+TEST(ToolKitGeometry, PathCentroidRotationBox)
+{
     EXPECT_DOUBLE_EQ(ToolKit::pathLength(exampleOf(points({{0, 0}, {3, 4}, {3, 0}}))), 9.0);
     EXPECT_EQ(ToolKit::pathLength(exampleOf(points({{7, 7}}))), 0.0);
 
@@ -58,7 +62,8 @@ TEST(ToolKitGeometry, PathCentroidRotationBox) {
     EXPECT_EQ(box.getHeight(), 4.0);
 }
 
-TEST(ToolKitGeometry, Is1D) {
+TEST(ToolKitGeometry, Is1D)
+{
     struct Case {
         const char* name;
         Points p;
@@ -75,7 +80,8 @@ TEST(ToolKitGeometry, Is1D) {
         EXPECT_EQ(ToolKit::is1D(exampleOf(c.p), 0.3), c.expected) << c.name;
 }
 
-TEST(ToolKitGeometry, MeanDistanceUsesTheCommonPoints) {
+TEST(ToolKitGeometry, MeanDistanceUsesTheCommonPoints)
+{
     const Points a = points({{0, 0}, {1, 0}, {2, 0}});
     const Points b = points({{0, 1}, {1, 1}});
     EXPECT_DOUBLE_EQ(ToolKit::meanDistanceBetween(a, b), 1.0);
@@ -84,27 +90,30 @@ TEST(ToolKitGeometry, MeanDistanceUsesTheCommonPoints) {
     EXPECT_TRUE(std::isinf(ToolKit::meanDistanceBetween(Points(), a)));
 }
 
-TEST(ToolKitAngles, AngleBetween) {
+TEST(ToolKitAngles, AngleBetween)
+{
     struct Case {
         Points p;
         double expected;
     };
     const std::vector<Case> cases = {
-        {points({{0, 0}, {1, 0}, {1, 1}}), -pi / 2},    // zero denominator
+        {points({{0, 0}, {1, 0}, {1, 1}}), -pi / 2}, // zero denominator
         {points({{0, 0}, {1, 0}, {1, -1}}), pi / 2},
         {points({{0, 0}, {1, 0}, {2, 1}}), -pi / 4},
         {points({{0, 0}, {1, 0}, {2, 0}}), 0.0},
-        {points({{0, 0}, {1, 0}, {0, 0}}), 0.0},        // reversal: atan, not atan2
-        {points({{0, 0}, {1, 0}, {1, 0}}), 1.0},        // repeated point: 0 / 0
+        {points({{0, 0}, {1, 0}, {0, 0}}), 0.0}, // reversal: atan, not atan2
+        {points({{0, 0}, {1, 0}, {1, 0}}), 1.0}, // repeated point: 0 / 0
         {points({{0, 0}, {0, 0}, {0, 0}}), 1.0},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Points& p = cases[i].p;
-        EXPECT_DOUBLE_EQ(ToolKit::angleBetween(p[0], p[1], p[2]), cases[i].expected) << "case " << i;
+        EXPECT_DOUBLE_EQ(ToolKit::angleBetween(p[0], p[1], p[2]), cases[i].expected)
+            << "case " << i;
     }
 }
 
-TEST(ToolKitAngles, TurningSumsSkipTheLastTurn) {
+TEST(ToolKitAngles, TurningSumsSkipTheLastTurn)
+{
     const Example fourPoints = exampleOf(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
     EXPECT_DOUBLE_EQ(ToolKit::totalAngleTraversed(fourPoints), -pi / 2);
     EXPECT_DOUBLE_EQ(ToolKit::totalAbsAngleTraversed(fourPoints), pi / 2);
@@ -112,25 +121,28 @@ TEST(ToolKitAngles, TurningSumsSkipTheLastTurn) {
     // Turns at p1 and p2 only; the one at p3 is left out.
     const Example fivePoints = exampleOf(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 5}}));
     EXPECT_DOUBLE_EQ(ToolKit::totalAngleTraversed(fivePoints), -pi);
-    for (const Points& few : {points({{0, 0}, {1, 0}, {1, 1}}), points({{0, 0}, {1, 0}}), points({{0, 0}}), Points()}) {
+    for (const Points& few :
+         {points({{0, 0}, {1, 0}, {1, 1}}), points({{0, 0}, {1, 0}}), points({{0, 0}}), Points()}) {
         EXPECT_EQ(ToolKit::totalAngleTraversed(exampleOf(few)), 0.0);
         EXPECT_EQ(ToolKit::totalSquaredAngleTraversed(exampleOf(few)), 0.0);
     }
 }
 
-TEST(ToolKitAngles, AngularDelta) {
+TEST(ToolKitAngles, AngularDelta)
+{
     struct Case {
         double a, b, expected;
     };
     const std::vector<Case> cases = {
-        {3.0, -3.0, 2 * pi - 6.0}, {1.0, 2.5, 1.5}, {2.5, 1.0, 1.5}, {0.0, pi, pi},
-        {-pi / 2, pi / 2, pi},      {0.1, -0.1, 0.2}, {pi, -pi, 0.0},
+        {3.0, -3.0, 2 * pi - 6.0}, {1.0, 2.5, 1.5},  {2.5, 1.0, 1.5}, {0.0, pi, pi},
+        {-pi / 2, pi / 2, pi},     {0.1, -0.1, 0.2}, {pi, -pi, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ToolKit::getAngularDelta(c.a, c.b), c.expected, 1e-12) << c.a << " " << c.b;
 }
 
-TEST(ToolKitAngles, StepDirections) {
+TEST(ToolKitAngles, StepDirections)
+{
     std::vector<double> angles;
     ToolKit::calculateAngles(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), angles);
     ASSERT_EQ(angles.size(), 3u);
@@ -139,7 +151,8 @@ TEST(ToolKitAngles, StepDirections) {
     EXPECT_DOUBLE_EQ(angles[2], pi);
 }
 
-TEST(ToolKitFeatures, DirectionFeaturesOfDegenerateDrawings) {
+TEST(ToolKitFeatures, DirectionFeaturesOfDegenerateDrawings)
+{
     struct Case {
         const char* name;
         Points p;
@@ -162,13 +175,14 @@ TEST(ToolKitFeatures, DirectionFeaturesOfDegenerateDrawings) {
     }
 }
 
-TEST(ToolKitInverse, RegularMatricesInvert) {
+TEST(ToolKitInverse, RegularMatricesInvert)
+{
     const std::vector<std::vector<std::vector<double>>> cases = {
         {{4, 7}, {2, 6}},
-        {{0, 1}, {1, 0}},                       // first element 0
-        {{0, 2, 1}, {1, 0, 3}, {2, 1, 0}},      // first element 0
-        {{1, 2, 3}, {2, 4, 5}, {3, 5, 6}},      // zero pivot at the second step without exchanges
-        {{1e-9, 1}, {1, 1}},                    // tiny first pivot
+        {{0, 1}, {1, 0}}, // first element 0
+        {{0, 2, 1}, {1, 0, 3}, {2, 1, 0}}, // first element 0
+        {{1, 2, 3}, {2, 4, 5}, {3, 5, 6}}, // zero pivot at the second step without exchanges
+        {{1e-9, 1}, {1, 1}}, // tiny first pivot
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const Matrix2D<double> in = matrix(cases[c]);
@@ -179,8 +193,10 @@ TEST(ToolKitInverse, RegularMatricesInvert) {
             for (int j = 0; j < n; ++j) {
                 double product = 0.0;
                 for (int k = 0; k < n; ++k)
-                    product += in[i][static_cast<std::size_t>(k)] * out[k][static_cast<std::size_t>(j)];
-                EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-9) << "case " << c << " at " << i << "," << j;
+                    product +=
+                        in[i][static_cast<std::size_t>(k)] * out[k][static_cast<std::size_t>(j)];
+                EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-9)
+                    << "case " << c << " at " << i << "," << j;
             }
         }
     }
@@ -193,7 +209,8 @@ TEST(ToolKitInverse, RegularMatricesInvert) {
     EXPECT_NEAR(out[1][1], 0.4, 1e-12);
 }
 
-TEST(ToolKitInverse, FailuresAreReportedAndLeaveTheOutputAlone) {
+TEST(ToolKitInverse, FailuresAreReportedAndLeaveTheOutputAlone)
+{
     struct Case {
         const char* name;
         Matrix2D<double> in;
@@ -201,14 +218,18 @@ TEST(ToolKitInverse, FailuresAreReportedAndLeaveTheOutputAlone) {
         std::string message;
     };
     std::vector<Case> cases;
-    cases.push_back({"singular", matrix({{1, 2}, {2, 4}}), Matrix2D<double>(2, 2), "divide by zero in row division"});
-    cases.push_back({"zero", matrix({{0, 0}, {0, 0}}), Matrix2D<double>(2, 2), "divide by zero in row division"});
-    cases.push_back({"rank one 3x3", matrix({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), Matrix2D<double>(3, 3),
+    cases.push_back({"singular", matrix({{1, 2}, {2, 4}}), Matrix2D<double>(2, 2),
                      "divide by zero in row division"});
+    cases.push_back({"zero", matrix({{0, 0}, {0, 0}}), Matrix2D<double>(2, 2),
+                     "divide by zero in row division"});
+    cases.push_back({"rank one 3x3", matrix({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}),
+                     Matrix2D<double>(3, 3), "divide by zero in row division"});
     cases.push_back({"not square", matrix({{1, 2, 3}, {4, 5, 6}}), Matrix2D<double>(2, 2),
                      "not a square matrix for inverse"});
-    cases.push_back({"output too small", matrix({{4, 7}, {2, 6}}), Matrix2D<double>(1, 1), "out-of-bound index"});
-    cases.push_back({"output too narrow", matrix({{4, 7}, {2, 6}}), Matrix2D<double>(2, 1), "out-of-bound index"});
+    cases.push_back({"output too small", matrix({{4, 7}, {2, 6}}), Matrix2D<double>(1, 1),
+                     "out-of-bound index"});
+    cases.push_back({"output too narrow", matrix({{4, 7}, {2, 6}}), Matrix2D<double>(2, 1),
+                     "out-of-bound index"});
     for (Case& c : cases) {
         c.out.init(-3.0);
         testing::internal::CaptureStdout();
@@ -222,7 +243,8 @@ TEST(ToolKitInverse, FailuresAreReportedAndLeaveTheOutputAlone) {
     }
 }
 
-TEST(ToolKit, ScoreHintFollowsTheUsedChain) {
+TEST(ToolKit, ScoreHintFollowsTheUsedChain)
+{
     Strova::FilterPreProcessor filter;
     Strova::ResamplePreProcessor resample;
     Strova::DirectionIndependencePreProcessor direction;

@@ -26,10 +26,10 @@ public:
     struct Settings {
         int width = 640;
         int height = 480;
-        std::string pluginsFile;    // empty: the game's plugins.cfg
+        std::string pluginsFile; // empty: the game's plugins.cfg
         std::string mediaDirectory; // empty: the build's generated media
-        std::string logFile;        // empty: Ogre logs nowhere
-        unsigned seed = 1;          // for anything in Ogre that draws random numbers
+        std::string logFile; // empty: Ogre logs nowhere
+        unsigned seed = 1; // for anything in Ogre that draws random numbers
     };
 
     // Throws std::runtime_error when Ogre cannot start.

@@ -15,7 +15,7 @@ public:
         static int counter = 0;
         previous = std::filesystem::current_path();
         path = std::filesystem::temp_directory_path() /
-               ("tarvok-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            ("tarvok-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         std::filesystem::current_path(path);
@@ -34,7 +34,10 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    void mkdir(const std::string& relative) const { std::filesystem::create_directories(path / relative); }
+    void mkdir(const std::string& relative) const
+    {
+        std::filesystem::create_directories(path / relative);
+    }
     // Ogre's files from the game's own run folder, with the default render settings.
     void copyOgreFiles() const
     {
@@ -57,16 +60,18 @@ inline std::string configScript(const std::string& gameObjectExtension = ".lua")
            "function config.make()\n"
            "  local c = getConfig()\n"
            "  c:define('GAMEOBJECT_DIRECTORY', 'objects/')\n"
-           "  c:define('GAMEOBJECT_FILEEXTENSION', '" + gameObjectExtension + "')\n"
-           "  c:define('LEVELBLOCKTERRAIN_DIRECTORY', 'terrains/')\n"
-           "  c:define('LEVELBLOCKTERRAIN_FILEEXTENSION', '.lua')\n"
-           "  c:define('LEVELBLOCK_DIRECTORY', 'blocks/')\n"
-           "  c:define('LEVELBLOCK_FILEEXTENSION', '.lua')\n"
-           "  c:define('LEVEL_DIRECTORY', 'levels/')\n"
-           "  c:define('LEVEL_FILEEXTENSION', '.lua')\n"
-           "  c:define('GAMEOBJECT_DIRECTORY', 'objects/')\n"
-           "  return 0\n"
-           "end\n";
+           "  c:define('GAMEOBJECT_FILEEXTENSION', '" +
+        gameObjectExtension +
+        "')\n"
+        "  c:define('LEVELBLOCKTERRAIN_DIRECTORY', 'terrains/')\n"
+        "  c:define('LEVELBLOCKTERRAIN_FILEEXTENSION', '.lua')\n"
+        "  c:define('LEVELBLOCK_DIRECTORY', 'blocks/')\n"
+        "  c:define('LEVELBLOCK_FILEEXTENSION', '.lua')\n"
+        "  c:define('LEVEL_DIRECTORY', 'levels/')\n"
+        "  c:define('LEVEL_FILEEXTENSION', '.lua')\n"
+        "  c:define('GAMEOBJECT_DIRECTORY', 'objects/')\n"
+        "  return 0\n"
+        "end\n";
 }
 
 } // namespace LumbraTest

@@ -36,7 +36,10 @@ protected:
         delete Lumbra::Current::getSingletonPtr();
     }
 
-    void writeObject(const std::string& name, const std::string& body) { run.write("objects/" + name + ".lua", body); }
+    void writeObject(const std::string& name, const std::string& body)
+    {
+        run.write("objects/" + name + ".lua", body);
+    }
 
     // Starts the script layer; returns what it printed on standard error.
     std::string start(const std::string& config = configScript())
@@ -51,14 +54,18 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
-    Lumbra::LuaObjectFactoryImp& objects() { return *static_cast<Lumbra::LuaObjectFactoryImp*>(factory->imp); }
+    Lumbra::LuaObjectFactoryImp& objects()
+    {
+        return *static_cast<Lumbra::LuaObjectFactoryImp*>(factory->imp);
+    }
 
     // Runs a chunk in the game's state; returns what it printed on standard output.
     std::string lua(const std::string& code)
     {
         lua_State* L = Lumbra::LuaManager::getSingleton().state;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << (lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0)
+            << (lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
         lua_settop(L, 0);
         return testing::internal::GetCapturedStdout();
     }

@@ -25,12 +25,10 @@
 #error "TARVOK_TEST_MEDIA_DIR must name the generated media folder"
 #endif
 
-namespace
-{
+namespace {
 const char* const kGroup = "TarvokTest";
 
-struct Ogre3
-{
+struct Ogre3 {
     std::unique_ptr<Ogre::LogManager> log;
     std::unique_ptr<Ogre::Root> root;
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
@@ -38,8 +36,7 @@ struct Ogre3
     ~Ogre3()
     {
         // Meshes free their buffers through the buffer manager, so it goes last.
-        if (root)
-        {
+        if (root) {
             Ogre::MeshManager::getSingleton().removeAll();
             Ogre::SkeletonManager::getSingleton().removeAll();
         }
@@ -55,8 +52,7 @@ Ogre3& ogre()
     return o;
 }
 
-class GeneratedMedia : public ::testing::Test
-{
+class GeneratedMedia : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
@@ -67,27 +63,31 @@ public:
         o.log->createLog("media-test.log", true, false, true);
         o.root = std::make_unique<Ogre::Root>("", "", "");
         o.buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(TARVOK_TEST_MEDIA_DIR, "FileSystem", kGroup);
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(TARVOK_TEST_MEDIA_DIR,
+                                                                       "FileSystem", kGroup);
         Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(kGroup);
     }
 
-    static Ogre::MeshPtr mesh(const std::string& name) { return Ogre::MeshManager::getSingleton().load(name, kGroup); }
+    static Ogre::MeshPtr mesh(const std::string& name)
+    {
+        return Ogre::MeshManager::getSingleton().load(name, kGroup);
+    }
 
     static Ogre::SkeletonPtr skeleton(const std::string& name)
     {
-        return Ogre::static_pointer_cast<Ogre::Skeleton>(Ogre::SkeletonManager::getSingleton().load(name, kGroup));
+        return Ogre::static_pointer_cast<Ogre::Skeleton>(
+            Ogre::SkeletonManager::getSingleton().load(name, kGroup));
     }
 
     // Pose of every bone (model space) at a moment of an animation.
-    static std::map<std::string, Ogre::Vector3> posed(const Ogre::SkeletonPtr& s, const std::string& animation,
-                                                      float time,
-                                                      std::map<std::string, Ogre::Quaternion>* turns = nullptr)
+    static std::map<std::string, Ogre::Vector3>
+    posed(const Ogre::SkeletonPtr& s, const std::string& animation, float time,
+          std::map<std::string, Ogre::Quaternion>* turns = nullptr)
     {
         s->reset(true);
         s->getAnimation(animation)->apply(s.get(), time);
         std::map<std::string, Ogre::Vector3> out;
-        for (Ogre::Bone* b : s->getBones())
-        {
+        for (Ogre::Bone* b : s->getBones()) {
             out[b->getName()] = b->_getDerivedPosition();
             if (turns)
                 (*turns)[b->getName()] = b->_getDerivedOrientation();
@@ -97,19 +97,17 @@ public:
     }
 };
 
-class EveryMesh : public GeneratedMedia, public ::testing::WithParamInterface<const char*>
-{
-};
+class EveryMesh : public GeneratedMedia, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EveryMesh, LoadsWithKnownMaterials)
 {
-    const std::set<std::string> materials = {"Tarvok/Lit",      "Tarvok/Unlit",    "Tarvok/GlowRed",
-                                             "Tarvok/GlowBlue", "Tarvok/GlowCyan", "Tarvok/GlowGold"};
+    const std::set<std::string> materials = {"Tarvok/Lit",      "Tarvok/Unlit",
+                                             "Tarvok/GlowRed",  "Tarvok/GlowBlue",
+                                             "Tarvok/GlowCyan", "Tarvok/GlowGold"};
     Ogre::MeshPtr m = mesh(GetParam());
     ASSERT_TRUE(m);
     ASSERT_GT(m->getNumSubMeshes(), 0u);
-    for (const Ogre::SubMesh* sub : m->getSubMeshes())
-    {
+    for (const Ogre::SubMesh* sub : m->getSubMeshes()) {
         EXPECT_EQ(materials.count(sub->getMaterialName()), 1u) << sub->getMaterialName();
         EXPECT_GT(sub->indexData->indexCount, 0u);
     }
@@ -117,16 +115,16 @@ TEST_P(EveryMesh, LoadsWithKnownMaterials)
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, EveryMesh,
-                         ::testing::Values("player.mesh", "enemy.mesh", "wall.mesh", "foreground_1.mesh",
-                                           "foreground_2.mesh", "foreground_3.mesh", "foreground_4.mesh",
-                                           "background_1.mesh", "background_2.mesh", "background_3.mesh",
-                                           "backdrop_1.mesh", "backdrop_2.mesh", "front_1.mesh", "front_2.mesh",
-                                           "cube.mesh", "platform.mesh", "box.mesh", "finish.mesh", "health.mesh",
-                                           "mana.mesh"));
+                         ::testing::Values("player.mesh", "enemy.mesh", "wall.mesh",
+                                           "foreground_1.mesh", "foreground_2.mesh",
+                                           "foreground_3.mesh", "foreground_4.mesh",
+                                           "background_1.mesh", "background_2.mesh",
+                                           "background_3.mesh", "backdrop_1.mesh",
+                                           "backdrop_2.mesh", "front_1.mesh", "front_2.mesh",
+                                           "cube.mesh", "platform.mesh", "box.mesh", "finish.mesh",
+                                           "health.mesh", "mana.mesh"));
 
-class Character : public GeneratedMedia, public ::testing::WithParamInterface<const char*>
-{
-};
+class Character : public GeneratedMedia, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Character, HasTheFiveAnimationsAndARealHierarchy)
 {
@@ -139,8 +137,7 @@ TEST_P(Character, HasTheFiveAnimationsAndARealHierarchy)
     EXPECT_EQ(s->getRootBones().size(), 1u);
     // A chain of at least four bones down each leg and arm from the root.
     int deepest = 0;
-    for (Ogre::Bone* b : s->getBones())
-    {
+    for (Ogre::Bone* b : s->getBones()) {
         int depth = 0;
         for (Ogre::Node* n = b; n->getParent(); n = n->getParent())
             ++depth;
@@ -178,8 +175,7 @@ TEST_P(Character, DeathEndsLyingOnTheGround)
     Ogre::SkeletonPtr s = skeleton(std::string(GetParam()) + ".skeleton");
     const float end = s->getAnimation("Death")->getLength();
     const auto pose = posed(s, "Death", end);
-    for (const auto& bone : pose)
-    {
+    for (const auto& bone : pose) {
         EXPECT_GT(bone.second.y, -5.0f) << bone.first << " is below the ground";
         EXPECT_LT(bone.second.y, 60.0f) << bone.first << " is not lying down";
     }
@@ -190,8 +186,7 @@ TEST_P(Character, DeathEndsLyingOnTheGround)
 TEST_P(Character, EveryBoneGivesTheRagdollACapsuleAlongItsXAxis)
 {
     Ogre::SkeletonPtr s = skeleton(std::string(GetParam()) + ".skeleton");
-    for (Ogre::Bone* b : s->getBones())
-    {
+    for (Ogre::Bone* b : s->getBones()) {
         const Ogre::Vector3 p = b->_getDerivedPosition();
         Ogre::Vector3 v = Ogre::Vector3::ZERO;
         if (b->getParent())
@@ -202,21 +197,19 @@ TEST_P(Character, EveryBoneGivesTheRagdollACapsuleAlongItsXAxis)
         const Ogre::Vector3 x = b->_getDerivedOrientation() * Ogre::Vector3::UNIT_X;
         // A tip's capsule runs on along its own axis; it must not fold back into the limb.
         const float along = b->numChildren() > 0 ? 0.95f : 0.5f;
-        EXPECT_GT(x.dotProduct(v.normalisedCopy()), along) << b->getName() << " does not point along its limb";
+        EXPECT_GT(x.dotProduct(v.normalisedCopy()), along)
+            << b->getName() << " does not point along its limb";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, Character, ::testing::Values("player", "enemy"));
 
-struct Loop
-{
+struct Loop {
     const char* skeleton;
     const char* animation;
 };
 
-class LoopingAnimation : public GeneratedMedia, public ::testing::WithParamInterface<Loop>
-{
-};
+class LoopingAnimation : public GeneratedMedia, public ::testing::WithParamInterface<Loop> {};
 
 TEST_P(LoopingAnimation, EndsWhereItStarts)
 {
@@ -225,35 +218,33 @@ TEST_P(LoopingAnimation, EndsWhereItStarts)
     std::map<std::string, Ogre::Quaternion> startTurns, endTurns;
     const auto start = posed(s, GetParam().animation, 0.0f, &startTurns);
     const auto end = posed(s, GetParam().animation, length, &endTurns);
-    for (const auto& bone : start)
-    {
+    for (const auto& bone : start) {
         EXPECT_LT(bone.second.distance(end.at(bone.first)), 0.01f) << bone.first;
-        EXPECT_TRUE(startTurns[bone.first].equals(endTurns[bone.first], Ogre::Degree(0.1f))) << bone.first;
+        EXPECT_TRUE(startTurns[bone.first].equals(endTurns[bone.first], Ogre::Degree(0.1f)))
+            << bone.first;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, LoopingAnimation,
-                         ::testing::Values(Loop{"player.skeleton", "Walk"}, Loop{"player.skeleton", "Idle"},
-                                           Loop{"enemy.skeleton", "Walk"}, Loop{"enemy.skeleton", "Idle"}));
+                         ::testing::Values(Loop{"player.skeleton", "Walk"},
+                                           Loop{"player.skeleton", "Idle"},
+                                           Loop{"enemy.skeleton", "Walk"},
+                                           Loop{"enemy.skeleton", "Idle"}));
 
-struct Extent
-{
+struct Extent {
     const char* mesh;
     Ogre::Vector3 minimum;
     Ogre::Vector3 maximum;
     Ogre::Vector3 tolerance;
 };
 
-class Dimensions : public GeneratedMedia, public ::testing::WithParamInterface<Extent>
-{
-};
+class Dimensions : public GeneratedMedia, public ::testing::WithParamInterface<Extent> {};
 
 // Level designers lay strips end to end and size blocks from these numbers.
 TEST_P(Dimensions, MatchWhatLevelDesignersAreTold)
 {
     const Ogre::AxisAlignedBox box = mesh(GetParam().mesh)->getBounds();
-    for (int axis = 0; axis < 3; ++axis)
-    {
+    for (int axis = 0; axis < 3; ++axis) {
         const float tol = GetParam().tolerance[axis];
         EXPECT_NEAR(box.getMinimum()[axis], GetParam().minimum[axis], tol) << "axis " << axis;
         EXPECT_NEAR(box.getMaximum()[axis], GetParam().maximum[axis], tol) << "axis " << axis;
@@ -266,39 +257,49 @@ const Ogre::Vector3 kStrip(1e-3f, 1e-3f, 8.0f);
 
 INSTANTIATE_TEST_SUITE_P(
     Media, Dimensions,
-    ::testing::Values(
-        Extent{"cube.mesh", Ogre::Vector3(-0.5f), Ogre::Vector3(0.5f), Ogre::Vector3(1e-5f)},
-        Extent{"foreground_1.mesh", Ogre::Vector3(-1000, -2000, -408), Ogre::Vector3(1000, 0, 408), kStrip},
-        Extent{"foreground_2.mesh", Ogre::Vector3(-1000, -2000, -408), Ogre::Vector3(1000, 100, 408), kStrip},
-        Extent{"foreground_3.mesh", Ogre::Vector3(-1000, -2000, -408), Ogre::Vector3(1000, 200, 408), kStrip},
-        Extent{"foreground_4.mesh", Ogre::Vector3(-1000, -2000, -408), Ogre::Vector3(1000, 120, 408), kStrip},
-        Extent{"backdrop_1.mesh", Ogre::Vector3(-1000, -1000, 0), Ogre::Vector3(1000, 4000, 40), kExact},
-        Extent{"backdrop_2.mesh", Ogre::Vector3(-1000, -1000, 0), Ogre::Vector3(1000, 4000, 40), kExact},
-        Extent{"box.mesh", Ogre::Vector3(-40), Ogre::Vector3(40), kExact},
-        Extent{"platform.mesh", Ogre::Vector3(-150, -20, -81.5f), Ogre::Vector3(150, 20, 81.5f), kExact}));
+    ::testing::Values(Extent{"cube.mesh", Ogre::Vector3(-0.5f), Ogre::Vector3(0.5f),
+                             Ogre::Vector3(1e-5f)},
+                      Extent{"foreground_1.mesh", Ogre::Vector3(-1000, -2000, -408),
+                             Ogre::Vector3(1000, 0, 408), kStrip},
+                      Extent{"foreground_2.mesh", Ogre::Vector3(-1000, -2000, -408),
+                             Ogre::Vector3(1000, 100, 408), kStrip},
+                      Extent{"foreground_3.mesh", Ogre::Vector3(-1000, -2000, -408),
+                             Ogre::Vector3(1000, 200, 408), kStrip},
+                      Extent{"foreground_4.mesh", Ogre::Vector3(-1000, -2000, -408),
+                             Ogre::Vector3(1000, 120, 408), kStrip},
+                      Extent{"backdrop_1.mesh", Ogre::Vector3(-1000, -1000, 0),
+                             Ogre::Vector3(1000, 4000, 40), kExact},
+                      Extent{"backdrop_2.mesh", Ogre::Vector3(-1000, -1000, 0),
+                             Ogre::Vector3(1000, 4000, 40), kExact},
+                      Extent{"box.mesh", Ogre::Vector3(-40), Ogre::Vector3(40), kExact},
+                      Extent{"platform.mesh", Ogre::Vector3(-150, -20, -81.5f),
+                             Ogre::Vector3(150, 20, 81.5f), kExact}));
 
 TEST_F(GeneratedMedia, FlatStripsHaveAFlatWalkableTop)
 {
-    const std::map<std::string, float> tops = {
-        {"foreground_1.mesh", 0.0f}, {"foreground_2.mesh", 100.0f}, {"foreground_3.mesh", 200.0f}};
-    for (const auto& strip : tops)
-    {
+    const std::map<std::string, float> tops = {{"foreground_1.mesh", 0.0f},
+                                               {"foreground_2.mesh", 100.0f},
+                                               {"foreground_3.mesh", 200.0f}};
+    for (const auto& strip : tops) {
         Ogre::MeshPtr m = mesh(strip.first);
         // Every upward-facing vertex over the walkable area lies exactly on the top.
         const Ogre::VertexData* vd = m->sharedVertexData;
-        const Ogre::VertexElement* pos = vd->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
-        const Ogre::VertexElement* nrm = vd->vertexDeclaration->findElementBySemantic(Ogre::VES_NORMAL);
-        Ogre::HardwareVertexBufferSharedPtr buf = vd->vertexBufferBinding->getBuffer(pos->getSource());
+        const Ogre::VertexElement* pos =
+            vd->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+        const Ogre::VertexElement* nrm =
+            vd->vertexDeclaration->findElementBySemantic(Ogre::VES_NORMAL);
+        Ogre::HardwareVertexBufferSharedPtr buf =
+            vd->vertexBufferBinding->getBuffer(pos->getSource());
         Ogre::HardwareBufferLockGuard lock(buf, Ogre::HardwareBuffer::HBL_READ_ONLY);
         const auto* base = static_cast<const unsigned char*>(lock.pData);
         int onTop = 0;
-        for (size_t i = 0; i < vd->vertexCount; ++i)
-        {
+        for (size_t i = 0; i < vd->vertexCount; ++i) {
             float *p = nullptr, *n = nullptr;
-            pos->baseVertexPointerToElement(const_cast<unsigned char*>(base + i * buf->getVertexSize()), &p);
-            nrm->baseVertexPointerToElement(const_cast<unsigned char*>(base + i * buf->getVertexSize()), &n);
-            if (n[1] > 0.99f && p[2] < 395.0f)
-            {
+            pos->baseVertexPointerToElement(
+                const_cast<unsigned char*>(base + i * buf->getVertexSize()), &p);
+            nrm->baseVertexPointerToElement(
+                const_cast<unsigned char*>(base + i * buf->getVertexSize()), &n);
+            if (n[1] > 0.99f && p[2] < 395.0f) {
                 EXPECT_NEAR(p[1], strip.second, 1e-3f) << strip.first;
                 ++onTop;
             }

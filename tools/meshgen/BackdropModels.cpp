@@ -13,14 +13,12 @@ using Ogre::ColourValue;
 using Ogre::Vector2;
 using Ogre::Vector3;
 
-namespace
-{
+namespace {
 const float kHalf = 1000.0f;
 const float kBottom = -1000.0f;
 const float kTop = 4000.0f;
 
-struct Palette
-{
+struct Palette {
     // Sky colours from the horizon up.
     std::vector<std::pair<float, ColourValue>> sky;
     ColourValue farFoot, farPeak, snow, nearFoot, nearPeak, cloud;
@@ -31,10 +29,8 @@ ColourValue skyAt(const Palette& p, float y)
 {
     if (y <= p.sky.front().first)
         return p.sky.front().second;
-    for (std::size_t i = 0; i + 1 < p.sky.size(); ++i)
-    {
-        if (y <= p.sky[i + 1].first)
-        {
+    for (std::size_t i = 0; i + 1 < p.sky.size(); ++i) {
+        if (y <= p.sky[i + 1].first) {
             const float t = (y - p.sky[i].first) / (p.sky[i + 1].first - p.sky[i].first);
             return p.sky[i].second * (1.0f - t) + p.sky[i + 1].second * t;
         }
@@ -49,22 +45,22 @@ void sky(MeshData& m, const Palette& p)
         if (stop.first > kBottom && stop.first < kTop)
             ys.push_back(stop.first);
     ys.push_back(kTop);
-    for (std::size_t i = 0; i + 1 < ys.size(); ++i)
-    {
+    for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
         const ColourValue lo = skyAt(p, ys[i]), hi = skyAt(p, ys[i + 1]);
-        m.shadedQuad(Vector3(-kHalf, ys[i], 0), Vector3(kHalf, ys[i], 0), Vector3(kHalf, ys[i + 1], 0),
-                     Vector3(-kHalf, ys[i + 1], 0), {lo, lo, hi, hi}, Vector3::UNIT_Z);
+        m.shadedQuad(Vector3(-kHalf, ys[i], 0), Vector3(kHalf, ys[i], 0),
+                     Vector3(kHalf, ys[i + 1], 0), Vector3(-kHalf, ys[i + 1], 0), {lo, lo, hi, hi},
+                     Vector3::UNIT_Z);
     }
 }
 
 // Mountain range: peaks and valleys at uneven spacing with a shoulder on each slope; both ends
 // are the same valley so neighbouring tiles join.
-std::vector<Vector2> skyline(Random& r, int peaks, float valleyLow, float valleyHigh, float peakLow, float peakHigh)
+std::vector<Vector2> skyline(Random& r, int peaks, float valleyLow, float valleyHigh, float peakLow,
+                             float peakHigh)
 {
     const int turns = peaks * 2;
     std::vector<Vector2> turnPoints;
-    for (int i = 0; i <= turns; ++i)
-    {
+    for (int i = 0; i <= turns; ++i) {
         const float step = 2.0f * kHalf / static_cast<float>(turns);
         const float jitter = (i > 0 && i < turns) ? r.uniform(-0.3f, 0.3f) * step : 0.0f;
         const float x = -kHalf + step * static_cast<float>(i) + jitter;
@@ -73,8 +69,7 @@ std::vector<Vector2> skyline(Random& r, int peaks, float valleyLow, float valley
     }
     turnPoints.back().y = turnPoints.front().y;
     std::vector<Vector2> line;
-    for (int i = 0; i < turns; ++i)
-    {
+    for (int i = 0; i < turns; ++i) {
         const Vector2 a = turnPoints[i], b = turnPoints[i + 1];
         line.push_back(a);
         const float t = r.uniform(0.35f, 0.65f);
@@ -85,12 +80,11 @@ std::vector<Vector2> skyline(Random& r, int peaks, float valleyLow, float valley
     return line;
 }
 
-void range(MeshData& m, const std::vector<Vector2>& line, float z, const ColourValue& foot, const ColourValue& peak,
-           const ColourValue* snow, float snowLine, float highest)
+void range(MeshData& m, const std::vector<Vector2>& line, float z, const ColourValue& foot,
+           const ColourValue& peak, const ColourValue* snow, float snowLine, float highest)
 {
     const float base = 0.0f;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i)
-    {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         const Vector2 a = line[i], b = line[i + 1];
         auto shade = [&](float y) {
             const float t = std::min(1.0f, std::max(0.0f, (y - base) / (highest - base)));
@@ -99,13 +93,14 @@ void range(MeshData& m, const std::vector<Vector2>& line, float z, const ColourV
         // The lit flank faces left, the shaded flank right: two tones per slope read as relief.
         const bool rising = b.y > a.y;
         const float tone = rising ? 1.08f : 0.88f;
-        m.shadedQuad(Vector3(a.x, kBottom, z), Vector3(b.x, kBottom, z), Vector3(b.x, b.y, z), Vector3(a.x, a.y, z),
-                     {foot * tone, foot * tone, shade(b.y) * tone, shade(a.y) * tone}, Vector3::UNIT_Z);
+        m.shadedQuad(Vector3(a.x, kBottom, z), Vector3(b.x, kBottom, z), Vector3(b.x, b.y, z),
+                     Vector3(a.x, a.y, z),
+                     {foot * tone, foot * tone, shade(b.y) * tone, shade(a.y) * tone},
+                     Vector3::UNIT_Z);
     }
     if (!snow)
         return;
-    for (std::size_t i = 1; i + 1 < line.size(); ++i)
-    {
+    for (std::size_t i = 1; i + 1 < line.size(); ++i) {
         const Vector2 top = line[i], prev = line[i - 1], next = line[i + 1];
         if (top.y <= snowLine || top.y <= prev.y || top.y <= next.y)
             continue;
@@ -122,18 +117,18 @@ void cloud(MeshData& m, const Vector3& centre, float width, const ColourValue& c
 {
     Random& r = m.random();
     const int puffs = 4;
-    for (int i = 0; i < puffs; ++i)
-    {
+    for (int i = 0; i < puffs; ++i) {
         const float x = centre.x + width * (static_cast<float>(i) / (puffs - 1) - 0.5f);
         const float radius = width * r.uniform(0.16f, 0.26f) * (i == 1 || i == 2 ? 1.3f : 1.0f);
         std::vector<Vector2> outline;
-        for (int k = 0; k < 10; ++k)
-        {
+        for (int k = 0; k < 10; ++k) {
             const float a = Ogre::Math::TWO_PI * static_cast<float>(k) / 10.0f;
             const float squash = std::sin(a) < 0 ? 0.35f : 0.8f;
-            outline.emplace_back(x + std::cos(a) * radius, centre.y + std::sin(a) * radius * squash);
+            outline.emplace_back(x + std::cos(a) * radius,
+                                 centre.y + std::sin(a) * radius * squash);
         }
-        m.polygon(outline, centre.z + static_cast<float>(i) * 0.5f, colour * (i % 2 ? 0.97f : 1.0f), true);
+        m.polygon(outline, centre.z + static_cast<float>(i) * 0.5f, colour * (i % 2 ? 0.97f : 1.0f),
+                  true);
     }
 }
 
@@ -142,9 +137,9 @@ void backdrop(MeshData& m, const Palette& p)
     m.setMaterial("Tarvok/Unlit");
     sky(m, p);
     Random& r = m.random();
-    for (int i = 0; i < 3; ++i)
-    {
-        const float x = -kHalf + 2.0f * kHalf * (static_cast<float>(i) + r.uniform(0.25f, 0.75f)) / 3.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float x =
+            -kHalf + 2.0f * kHalf * (static_cast<float>(i) + r.uniform(0.25f, 0.75f)) / 3.0f;
         cloud(m, Vector3(x, r.uniform(1500.0f, 2600.0f), 5.0f), r.uniform(320.0f, 460.0f), p.cloud);
     }
     const auto far = skyline(r, 3, 350.0f, 600.0f, 850.0f, 1350.0f);

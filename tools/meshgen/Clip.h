@@ -8,13 +8,11 @@
 
 // A named skeletal animation given as a pose for every moment; it is sampled densely into
 // keyframes so that eased motion survives Ogre's linear interpolation.
-class Clip
-{
+class Clip {
 public:
     using PoseFunction = std::function<Pose(float time)>;
 
-    struct Key
-    {
+    struct Key {
         float time;
         Pose pose;
     };

@@ -11,11 +11,9 @@
 // bone's first child continues its limb (pelvis -> spine, chest -> head): the ragdoll measures
 // a bone by the distance to its first child. Toes come last so that the sixteen body bones keep
 // their numbers. Right is +z, towards the side-view camera.
-class HumanoidSkeleton
-{
+class HumanoidSkeleton {
 public:
-    enum Bone : unsigned short
-    {
+    enum Bone : unsigned short {
         Pelvis,
         Spine,
         Chest,
@@ -38,8 +36,7 @@ public:
     };
 
     // Joint positions of the right side (z > 0) and the centre line; the left side is mirrored.
-    struct Layout
-    {
+    struct Layout {
         Ogre::Vector3 pelvis, spine, chest, neck, crown;
         Ogre::Vector3 shoulder, elbow, wrist, fingertip;
         // ball: where the toes bend; toe: the tip of the foot.
@@ -56,7 +53,8 @@ public:
     static Ogre::Vector3 mirror(const Ogre::Vector3& v) { return Ogre::Vector3(v.x, v.y, -v.z); }
 
     // Skin weights that fade from one bone to the next along the height of the body.
-    static std::vector<MeshData::BoneWeight> blendByHeight(float y, const std::vector<std::pair<float, Bone>>& stops);
+    static std::vector<MeshData::BoneWeight>
+    blendByHeight(float y, const std::vector<std::pair<float, Bone>>& stops);
 
 private:
     Layout layout_;

@@ -5,11 +5,9 @@
 
 // The few materials every generated mesh uses. Colour lives in the vertices; the materials only
 // say how it is lit, so they work with the fixed-function pipeline and need no textures.
-class MaterialLibrary
-{
+class MaterialLibrary {
 public:
-    struct Material
-    {
+    struct Material {
         std::string name;
         std::string purpose;
         bool lit;

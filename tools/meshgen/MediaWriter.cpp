@@ -19,12 +19,10 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace
-{
+namespace {
 const char* const kGroup = Ogre::RGN_DEFAULT;
 
-struct PackedVertex
-{
+struct PackedVertex {
     float position[3];
     float normal[3];
 };
@@ -65,8 +63,8 @@ std::string MediaWriter::path(const std::string& fileName) const
 
 void MediaWriter::writeMaterials(const std::string& fileName, const std::string& script)
 {
-    Ogre::DataStreamPtr stream(
-        new Ogre::MemoryDataStream(fileName, const_cast<char*>(script.data()), script.size(), false, true));
+    Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(
+        fileName, const_cast<char*>(script.data()), script.size(), false, true));
     Ogre::MaterialManager::getSingleton().parseScript(stream, kGroup);
     std::ofstream out(path(fileName), std::ios::binary | std::ios::trunc);
     out << script;
@@ -82,8 +80,8 @@ void MediaWriter::writeSkeleton(const std::string& fileName, const Rig& rig)
     written_.push_back(fileName);
 }
 
-void MediaWriter::writeMesh(const std::string& fileName, const MeshData& data, const std::string& skeletonName,
-                            const Ogre::AxisAlignedBox* bounds)
+void MediaWriter::writeMesh(const std::string& fileName, const MeshData& data,
+                            const std::string& skeletonName, const Ogre::AxisAlignedBox* bounds)
 {
     const std::vector<MeshData::Vertex>& vertices = data.vertices();
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(fileName, kGroup);
@@ -99,8 +97,7 @@ void MediaWriter::writeMesh(const std::string& fileName, const MeshData& data, c
 
     std::vector<PackedVertex> packed(vertices.size());
     std::vector<unsigned char> colours(vertices.size() * 4);
-    for (std::size_t i = 0; i < vertices.size(); ++i)
-    {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
         const MeshData::Vertex& v = vertices[i];
         PackedVertex& p = packed[i];
         std::memcpy(p.position, v.position.ptr(), sizeof p.position);
@@ -110,32 +107,31 @@ void MediaWriter::writeMesh(const std::string& fileName, const MeshData& data, c
         colours[i * 4 + 2] = toByte(v.colour.b);
         colours[i * 4 + 3] = toByte(v.colour.a);
     }
-    Ogre::HardwareVertexBufferSharedPtr vbuf = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
-        decl->getVertexSize(0), vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+    Ogre::HardwareVertexBufferSharedPtr vbuf =
+        Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+            decl->getVertexSize(0), vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
     vbuf->writeData(0, vbuf->getSizeInBytes(), packed.data(), true);
     vertexData->vertexBufferBinding->setBinding(0, vbuf);
-    Ogre::HardwareVertexBufferSharedPtr cbuf = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
-        decl->getVertexSize(1), vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+    Ogre::HardwareVertexBufferSharedPtr cbuf =
+        Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+            decl->getVertexSize(1), vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
     cbuf->writeData(0, cbuf->getSizeInBytes(), colours.data(), true);
     vertexData->vertexBufferBinding->setBinding(1, cbuf);
 
     const bool wide = vertices.size() > 65535;
-    for (const MeshData::Part& part : data.parts())
-    {
+    for (const MeshData::Part& part : data.parts()) {
         if (part.indices.empty())
             continue;
         Ogre::SubMesh* sub = mesh->createSubMesh();
         sub->useSharedVertices = true;
         sub->operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
-        Ogre::HardwareIndexBufferSharedPtr ibuf = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
-            wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT, part.indices.size(),
-            Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-        if (wide)
-        {
+        Ogre::HardwareIndexBufferSharedPtr ibuf =
+            Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
+                wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
+                part.indices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+        if (wide) {
             ibuf->writeData(0, ibuf->getSizeInBytes(), part.indices.data(), true);
-        }
-        else
-        {
+        } else {
             std::vector<std::uint16_t> narrow(part.indices.begin(), part.indices.end());
             ibuf->writeData(0, ibuf->getSizeInBytes(), narrow.data(), true);
         }
@@ -145,18 +141,18 @@ void MediaWriter::writeMesh(const std::string& fileName, const MeshData& data, c
         sub->setMaterialName(part.material, kGroup);
     }
 
-    if (!skeletonName.empty())
-    {
-        Ogre::SkeletonPtr skeleton = Ogre::SkeletonManager::getSingleton().getByName(skeletonName, kGroup);
+    if (!skeletonName.empty()) {
+        Ogre::SkeletonPtr skeleton =
+            Ogre::SkeletonManager::getSingleton().getByName(skeletonName, kGroup);
         if (!skeleton)
-            throw std::runtime_error("skeleton " + skeletonName + " must be written before " + fileName);
+            throw std::runtime_error("skeleton " + skeletonName + " must be written before " +
+                                     fileName);
         mesh->_notifySkeleton(skeleton);
-        for (std::size_t i = 0; i < vertices.size(); ++i)
-        {
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
             const MeshData::Vertex& v = vertices[i];
             for (int k = 0; k < v.weightCount; ++k)
-                mesh->addBoneAssignment(
-                    Ogre::VertexBoneAssignment{static_cast<unsigned int>(i), v.weights[k].bone, v.weights[k].weight});
+                mesh->addBoneAssignment(Ogre::VertexBoneAssignment{
+                    static_cast<unsigned int>(i), v.weights[k].bone, v.weights[k].weight});
         }
     }
 

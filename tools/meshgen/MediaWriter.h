@@ -9,8 +9,7 @@
 class MeshData;
 class Rig;
 
-namespace Ogre
-{
+namespace Ogre {
 class DefaultHardwareBufferManager;
 class LogManager;
 class Root;
@@ -18,8 +17,7 @@ class Root;
 
 // Turns generated geometry into Ogre files. Runs Ogre without a render system: buffers live in
 // system memory, which is all the serializers need.
-class MediaWriter
-{
+class MediaWriter {
 public:
     explicit MediaWriter(std::string outputDirectory);
     ~MediaWriter();
@@ -31,7 +29,8 @@ public:
     void writeSkeleton(const std::string& fileName, const Rig& rig);
     // Bounds are given explicitly for animated meshes: Ogre culls by the mesh bounds, and an
     // animation (a rising wall, a falling body) moves far outside the bind pose.
-    void writeMesh(const std::string& fileName, const MeshData& data, const std::string& skeletonName = std::string(),
+    void writeMesh(const std::string& fileName, const MeshData& data,
+                   const std::string& skeletonName = std::string(),
                    const Ogre::AxisAlignedBox* bounds = nullptr);
 
     const std::vector<std::string>& writtenFiles() const { return written_; }

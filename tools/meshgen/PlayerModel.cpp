@@ -12,8 +12,7 @@ using Ogre::ColourValue;
 using Ogre::Vector3;
 using H = HumanoidSkeleton;
 
-namespace
-{
+namespace {
 const ColourValue kRobe(0.16f, 0.26f, 0.66f);
 const ColourValue kRobeDark(0.10f, 0.15f, 0.42f);
 const ColourValue kHat(0.20f, 0.22f, 0.62f);
@@ -57,8 +56,7 @@ void buildBody(MeshData& m, const H& skeleton)
     const H::Layout& l = skeleton.layout();
     m.setColourJitter(0.04f);
 
-    for (int side = 0; side < 2; ++side)
-    {
+    for (int side = 0; side < 2; ++side) {
         const bool left = side == 0;
         auto at = [left](const Vector3& v) { return left ? H::mirror(v) : v; };
         const H::Bone thigh = left ? H::ThighL : H::ThighR;
@@ -74,7 +72,8 @@ void buildBody(MeshData& m, const H& skeleton)
         m.setBone(toe);
         m.box(at(Vector3(12.5f, 4, 10)), Vector3(11, 8, 11.5f), kBoots * 0.85f);
         m.setBone(shin);
-        m.rod(at(l.ankle + Vector3(0, -2, 0)), at(l.ankle + Vector3(0, 16, 0)), 6.5f, 6.5f, 7, kBoots);
+        m.rod(at(l.ankle + Vector3(0, -2, 0)), at(l.ankle + Vector3(0, 16, 0)), 6.5f, 6.5f, 7,
+              kBoots);
         m.rod(at(l.ankle + Vector3(0, 14, 0)), at(l.knee), 5.5f, 6.5f, 7, kTrousers);
         m.sphere(at(l.knee), Vector3(6.8f), 7, 4, kTrousers);
         m.setBone(thigh);
@@ -89,15 +88,17 @@ void buildBody(MeshData& m, const H& skeleton)
         m.rod(at(l.elbow), at(cuff), 6.0f, 9.5f, 8, kRobe);
         m.rod(at(cuff), at(l.wrist + (l.wrist - l.elbow) * 0.06f), 9.6f, 10.4f, 8, kGold);
         m.setBone(hand);
-        m.sphere(at(l.wrist + (l.fingertip - l.wrist) * 0.45f), Vector3(4.8f, 6.0f, 4.2f), 6, 4, kSkin);
+        m.sphere(at(l.wrist + (l.fingertip - l.wrist) * 0.45f), Vector3(4.8f, 6.0f, 4.2f), 6, 4,
+                 kSkin);
     }
 
     // Robe skirt: its hem follows the thighs so the legs stay covered while walking.
     const MeshData::SkinFunction skirt = [](const Vector3& p) {
         const float reach = 0.8f * std::pow(clamp01((97.0f - p.y) / 59.0f), 1.3f);
         const float right = clamp01(0.5f + p.z / 22.0f);
-        return std::vector<MeshData::BoneWeight>{
-            {H::Pelvis, 1.0f - reach}, {H::ThighR, reach * right}, {H::ThighL, reach * (1.0f - right)}};
+        return std::vector<MeshData::BoneWeight>{{H::Pelvis, 1.0f - reach},
+                                                 {H::ThighR, reach * right},
+                                                 {H::ThighL, reach * (1.0f - right)}};
     };
     m.setSkin(skirt);
     m.lathe({{38, 28.5f, 24.5f, kGold, 2.0f},
@@ -108,7 +109,8 @@ void buildBody(MeshData& m, const H& skeleton)
             12, false, false, Ogre::Math::PI / 12.0f);
 
     m.setSkin([](const Vector3& p) {
-        return H::blendByHeight(p.y, {{100, H::Pelvis}, {110, H::Spine}, {120, H::Spine}, {132, H::Chest}});
+        return H::blendByHeight(
+            p.y, {{100, H::Pelvis}, {110, H::Spine}, {120, H::Spine}, {132, H::Chest}});
     });
     m.lathe({{93, 16.8f, 15.2f, kBelt},
              {104, 16.8f, 15.2f, kRobe},
@@ -127,20 +129,21 @@ void buildBody(MeshData& m, const H& skeleton)
     m.setBone(H::Head);
     m.sphere(Vector3(3, 162, 0), Vector3(11.0f, 12.5f, 10.5f), 10, 7, kSkin);
     m.rod(Vector3(12.5f, 163, 0), Vector3(18.0f, 158.5f, 0), 2.6f, 0.8f, 5, kSkin * 0.95f);
-    for (float z : {-4.6f, 4.6f})
-    {
+    for (float z : {-4.6f, 4.6f}) {
         m.box(Vector3(12.6f, 165.5f, z), Vector3(2.2f, 2.6f, 2.6f), kEye);
         m.box(Vector3(12.4f, 169.0f, z * 1.05f), Vector3(3.0f, 2.2f, 5.0f), kBeard);
     }
     m.sphere(Vector3(-5, 160, 0), Vector3(8.0f, 10.0f, 10.5f), 8, 5, kBeard * 0.92f);
     m.box(Vector3(14.5f, 156.5f, 0), Vector3(3.0f, 3.0f, 12.0f), kBeard);
-    m.pushTransform(
-        MeshData::placement(Vector3(9.5f, 157.5f, 0), Ogre::Quaternion(Ogre::Degree(-170), Vector3::UNIT_Z)));
-    m.lathe({{0, 8.0f, 9.5f, kBeard}, {14, 5.5f, 6.5f, kBeard, -1.0f}, {30, 0.5f, 0.5f, kBeard, -2.0f}}, 7, true,
-            false);
+    m.pushTransform(MeshData::placement(Vector3(9.5f, 157.5f, 0),
+                                        Ogre::Quaternion(Ogre::Degree(-170), Vector3::UNIT_Z)));
+    m.lathe(
+        {{0, 8.0f, 9.5f, kBeard}, {14, 5.5f, 6.5f, kBeard, -1.0f}, {30, 0.5f, 0.5f, kBeard, -2.0f}},
+        7, true, false);
     m.popTransform();
 
-    m.pushTransform(MeshData::placement(Vector3(2, 167, 0), Ogre::Quaternion(Ogre::Degree(9), Vector3::UNIT_Z)));
+    m.pushTransform(MeshData::placement(Vector3(2, 167, 0),
+                                        Ogre::Quaternion(Ogre::Degree(9), Vector3::UNIT_Z)));
     m.lathe({{0, 12.0f, 12.0f, kHat},
              {0, 26.0f, 25.0f, kHat},
              {3, 26.0f, 25.0f, kHat},
@@ -158,12 +161,12 @@ void buildBody(MeshData& m, const H& skeleton)
     const float sx = 14.0f, sz = 22.5f;
     m.rod(Vector3(sx, 3, sz), Vector3(sx, 188, sz), 2.0f, 2.6f, 6, kWood);
     m.sphere(Vector3(sx, 190, sz), Vector3(4.0f, 3.5f, 4.0f), 6, 3, kWood * 0.8f);
-    for (int k = 0; k < 3; ++k)
-    {
+    for (int k = 0; k < 3; ++k) {
         const float a = Ogre::Math::TWO_PI * static_cast<float>(k) / 3.0f + 0.4f;
         const Vector3 out(std::cos(a) * 6.0f, 0, std::sin(a) * 6.0f);
         m.rod(Vector3(sx, 190, sz), Vector3(sx, 196, sz) + out, 1.3f, 1.0f, 4, kWood * 0.8f);
-        m.rod(Vector3(sx, 196, sz) + out, Vector3(sx, 208, sz) + out * 0.4f, 1.0f, 0.6f, 4, kWood * 0.8f);
+        m.rod(Vector3(sx, 196, sz) + out, Vector3(sx, 208, sz) + out * 0.4f, 1.0f, 0.6f, 4,
+              kWood * 0.8f);
     }
     m.setMaterial("Tarvok/GlowCyan");
     m.sphere(Vector3(sx, 201, sz), Vector3(5.0f, 8.0f, 5.0f), 4, 2, kGem);
@@ -182,7 +185,9 @@ Pose idle(float t)
     const float s = std::sin(Ogre::Math::TWO_PI * t / 2.4f);
     Pose p;
     p.shift(H::Pelvis, Vector3(0, -1.0f - 0.6f * s, 0));
-    p.turn(H::Spine, -2.0f + 0.8f * s).turn(H::Chest, 1.5f * s).turn(H::Head, 2.0f * s, 0, 4.0f * s);
+    p.turn(H::Spine, -2.0f + 0.8f * s)
+        .turn(H::Chest, 1.5f * s)
+        .turn(H::Head, 2.0f * s, 0, 4.0f * s);
     for (H::Bone b : {H::ThighL, H::ThighR})
         p.turn(b, 5.0f + 0.6f * s);
     for (H::Bone b : {H::ShinL, H::ShinR})
@@ -210,8 +215,7 @@ void addClips(Rig& rig)
     rig.addClip(Clip("Walk", 1.0f, [pi](float t) {
         const float a = 2.0f * pi * t;
         Pose p;
-        for (int side = 0; side < 2; ++side)
-        {
+        for (int side = 0; side < 2; ++side) {
             const float phase = side == 0 ? a : a + pi;
             const float s = std::sin(phase), c = std::cos(phase);
             const float thigh = 24.0f * s;
@@ -220,7 +224,8 @@ void addClips(Rig& rig)
             p.turn(side == 0 ? H::ShinL : H::ShinR, shin);
             // Heel lifts and toes bend as the trailing foot pushes off.
             const float push = std::pow(std::max(0.0f, -s), 3.0f);
-            p.turn(side == 0 ? H::FootL : H::FootR, -(thigh + shin) * 0.85f + 6.0f * std::max(0.0f, s) - 22.0f * push);
+            p.turn(side == 0 ? H::FootL : H::FootR,
+                   -(thigh + shin) * 0.85f + 6.0f * std::max(0.0f, s) - 22.0f * push);
             p.turn(side == 0 ? H::ToeL : H::ToeR, 22.0f * push);
         }
         p.shift(H::Pelvis, Vector3(0, -2.75f + 2.75f * std::cos(2.0f * a), 0));
@@ -243,28 +248,40 @@ void addClips(Rig& rig)
             crouch.turn(b, -80);
         for (auto b : {H::FootL, H::FootR})
             crouch.turn(b, 32);
-        crouch.turn(H::UpperArmL, -35, 10).turn(H::LowerArmL, 20).turn(H::UpperArmR, -15).turn(H::LowerArmR, 10);
+        crouch.turn(H::UpperArmL, -35, 10)
+            .turn(H::LowerArmL, 20)
+            .turn(H::UpperArmR, -15)
+            .turn(H::LowerArmR, 10);
         uprightStaff(crouch, 10);
 
         Pose launch;
         launch.shift(H::Pelvis, Vector3(0, 4, 0)).turn(H::Spine, -4).turn(H::Head, -6);
         launch.turn(H::ThighL, -4).turn(H::ThighR, -10).turn(H::ShinL, -4).turn(H::ShinR, -8);
         launch.turn(H::FootL, -35).turn(H::FootR, -35);
-        launch.turn(H::UpperArmL, 150, 15).turn(H::LowerArmL, 10).turn(H::UpperArmR, 60).turn(H::LowerArmR, 20);
+        launch.turn(H::UpperArmL, 150, 15)
+            .turn(H::LowerArmL, 10)
+            .turn(H::UpperArmR, 60)
+            .turn(H::LowerArmR, 20);
         uprightStaff(launch, 0);
 
         Pose apex;
         apex.shift(H::Pelvis, Vector3(0, 2, 0)).turn(H::Spine, -10).turn(H::Head, -4);
         apex.turn(H::ThighL, 70).turn(H::ShinL, -95).turn(H::FootL, 10);
         apex.turn(H::ThighR, 35).turn(H::ShinR, -70).turn(H::FootR, -10);
-        apex.turn(H::UpperArmL, 120, 35).turn(H::LowerArmL, 25).turn(H::UpperArmR, 45).turn(H::LowerArmR, 25);
+        apex.turn(H::UpperArmL, 120, 35)
+            .turn(H::LowerArmL, 25)
+            .turn(H::UpperArmR, 45)
+            .turn(H::LowerArmR, 25);
         uprightStaff(apex, 0);
 
         Pose reach;
         reach.turn(H::Spine, -6);
         reach.turn(H::ThighL, 30).turn(H::ShinL, -25).turn(H::FootL, 5);
         reach.turn(H::ThighR, 15).turn(H::ShinR, -20).turn(H::FootR, 0);
-        reach.turn(H::UpperArmL, 70, 40).turn(H::LowerArmL, 15).turn(H::UpperArmR, 30).turn(H::LowerArmR, 15);
+        reach.turn(H::UpperArmL, 70, 40)
+            .turn(H::LowerArmL, 15)
+            .turn(H::UpperArmR, 30)
+            .turn(H::LowerArmR, 15);
         uprightStaff(reach, -10);
 
         Pose land = crouch;
@@ -284,13 +301,20 @@ void addClips(Rig& rig)
     {
         Pose windUp;
         windUp.turn(H::Spine, 10).turn(H::Chest, 4, 0, 14).turn(H::Head, -4);
-        windUp.turn(H::ThighL, 18).turn(H::ShinL, -14).turn(H::FootL, -4).turn(H::ThighR, -8).turn(H::ShinR, -6);
+        windUp.turn(H::ThighL, 18)
+            .turn(H::ShinL, -14)
+            .turn(H::FootL, -4)
+            .turn(H::ThighR, -8)
+            .turn(H::ShinR, -6);
         windUp.turn(H::UpperArmR, 160, -10).turn(H::LowerArmR, 20);
         windUp.turn(H::UpperArmL, 45, 15).turn(H::LowerArmL, 30);
         uprightStaff(windUp, 35);
 
         Pose strike;
-        strike.shift(H::Pelvis, Vector3(6, -10, 0)).turn(H::Spine, -16).turn(H::Chest, -6, 0, -10).turn(H::Head, 12);
+        strike.shift(H::Pelvis, Vector3(6, -10, 0))
+            .turn(H::Spine, -16)
+            .turn(H::Chest, -6, 0, -10)
+            .turn(H::Head, 12);
         strike.turn(H::ThighL, 38).turn(H::ShinL, -42).turn(H::FootL, 4);
         strike.turn(H::ThighR, -22).turn(H::ShinR, -12).turn(H::FootR, 30);
         strike.turn(H::UpperArmR, 88, -8).turn(H::LowerArmR, 4);
@@ -301,15 +325,24 @@ void addClips(Rig& rig)
         hold.turn(H::UpperArmR, -4);
         uprightStaff(hold, -78);
 
-        rig.addClip(
-            Clip("Attack", 0.8f,
-                 Clip::keyed({{0.0f, stance()}, {0.26f, windUp}, {0.40f, strike}, {0.58f, hold}, {0.8f, stance()}})));
+        rig.addClip(Clip("Attack", 0.8f,
+                         Clip::keyed({{0.0f, stance()},
+                                      {0.26f, windUp},
+                                      {0.40f, strike},
+                                      {0.58f, hold},
+                                      {0.8f, stance()}})));
     }
 
     {
         Pose hit;
-        hit.shift(H::Pelvis, Vector3(-4, 0, 0)).turn(H::Spine, 14).turn(H::Chest, 6).turn(H::Head, 18);
-        hit.turn(H::UpperArmL, 40, 30).turn(H::LowerArmL, 30).turn(H::UpperArmR, 35, -20).turn(H::LowerArmR, 20);
+        hit.shift(H::Pelvis, Vector3(-4, 0, 0))
+            .turn(H::Spine, 14)
+            .turn(H::Chest, 6)
+            .turn(H::Head, 18);
+        hit.turn(H::UpperArmL, 40, 30)
+            .turn(H::LowerArmL, 30)
+            .turn(H::UpperArmR, 35, -20)
+            .turn(H::LowerArmR, 20);
         hit.turn(H::ThighL, -6).turn(H::ThighR, 8);
 
         Pose buckle;
@@ -320,30 +353,49 @@ void addClips(Rig& rig)
             .turn(H::Head, 12);
         buckle.turn(H::ThighL, 45).turn(H::ShinL, -90).turn(H::FootL, 40);
         buckle.turn(H::ThighR, 38).turn(H::ShinR, -82).turn(H::FootR, 40);
-        buckle.turn(H::UpperArmL, 60, 40).turn(H::LowerArmL, 20).turn(H::UpperArmR, 50, -30).turn(H::LowerArmR, 20);
+        buckle.turn(H::UpperArmL, 60, 40)
+            .turn(H::LowerArmL, 20)
+            .turn(H::UpperArmR, 50, -30)
+            .turn(H::LowerArmR, 20);
         buckle.turn(H::HandR, -30);
 
         Pose fall;
-        fall.shift(H::Pelvis, Vector3(-22, -70, 0)).turn(H::Pelvis, 70).turn(H::Spine, 8).turn(H::Head, 10);
+        fall.shift(H::Pelvis, Vector3(-22, -70, 0))
+            .turn(H::Pelvis, 70)
+            .turn(H::Spine, 8)
+            .turn(H::Head, 10);
         fall.turn(H::ThighL, 30).turn(H::ShinL, -40).turn(H::FootL, 10);
         fall.turn(H::ThighR, 20).turn(H::ShinR, -30).turn(H::FootR, 10);
-        fall.turn(H::UpperArmL, 100, 50).turn(H::LowerArmL, 15).turn(H::UpperArmR, 90, -50).turn(H::LowerArmR, 15);
+        fall.turn(H::UpperArmL, 100, 50)
+            .turn(H::LowerArmL, 15)
+            .turn(H::UpperArmR, 90, -50)
+            .turn(H::LowerArmR, 15);
         fall.turn(H::HandR, -60);
 
         // Flat on the back, arms spread on the ground, the staff dropped beside the body.
         Pose down;
-        down.shift(H::Pelvis, Vector3(-30, -74, 0)).turn(H::Pelvis, 92).turn(H::Spine, 2).turn(H::Head, -8, 0, -30);
+        down.shift(H::Pelvis, Vector3(-30, -74, 0))
+            .turn(H::Pelvis, 92)
+            .turn(H::Spine, 2)
+            .turn(H::Head, -8, 0, -30);
         down.turn(H::ThighL, 12, 8).turn(H::ShinL, -14).turn(H::FootL, -20);
         down.turn(H::ThighR, 6, -8).turn(H::ShinR, -8).turn(H::FootR, -20);
-        down.turn(H::UpperArmL, 15, 70).turn(H::LowerArmL, 15).turn(H::UpperArmR, 15, -70).turn(H::LowerArmR, 15);
+        down.turn(H::UpperArmL, 15, 70)
+            .turn(H::LowerArmL, 15)
+            .turn(H::UpperArmR, 15, -70)
+            .turn(H::LowerArmR, 15);
         down.turn(H::HandR, -34, 70);
 
         Pose rest = down;
         rest.shift(H::Pelvis, Vector3(0, -2, 0)).turn(H::Pelvis, -2).turn(H::Head, 4);
 
-        rig.addClip(Clip(
-            "Death", 1.8f,
-            Clip::keyed({{0.0f, stance()}, {0.22f, hit}, {0.6f, buckle}, {1.05f, fall}, {1.3f, down}, {1.8f, rest}})));
+        rig.addClip(Clip("Death", 1.8f,
+                         Clip::keyed({{0.0f, stance()},
+                                      {0.22f, hit},
+                                      {0.6f, buckle},
+                                      {1.05f, fall},
+                                      {1.3f, down},
+                                      {1.8f, rest}})));
     }
 }
 } // namespace

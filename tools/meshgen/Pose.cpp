@@ -41,12 +41,13 @@ Ogre::Quaternion Pose::rotation(int bone) const
 Pose Pose::blend(const Pose& a, const Pose& b, float t)
 {
     Pose out;
-    for (const Pose* p : {&a, &b})
-    {
+    for (const Pose* p : {&a, &b}) {
         for (const auto& entry : p->angles_)
-            out.angles_[entry.first] = a.angles(entry.first) * (1.0f - t) + b.angles(entry.first) * t;
+            out.angles_[entry.first] =
+                a.angles(entry.first) * (1.0f - t) + b.angles(entry.first) * t;
         for (const auto& entry : p->offsets_)
-            out.offsets_[entry.first] = a.offset(entry.first) * (1.0f - t) + b.offset(entry.first) * t;
+            out.offsets_[entry.first] =
+                a.offset(entry.first) * (1.0f - t) + b.offset(entry.first) * t;
     }
     return out;
 }
@@ -59,8 +60,10 @@ Pose Pose::mirrored(const std::map<int, int>& pairs) const
     };
     Pose out;
     for (const auto& entry : angles_)
-        out.angles_[partner(entry.first)] = Vector3(-entry.second.x, -entry.second.y, entry.second.z);
+        out.angles_[partner(entry.first)] =
+            Vector3(-entry.second.x, -entry.second.y, entry.second.z);
     for (const auto& entry : offsets_)
-        out.offsets_[partner(entry.first)] = Vector3(entry.second.x, entry.second.y, -entry.second.z);
+        out.offsets_[partner(entry.first)] =
+            Vector3(entry.second.x, entry.second.y, -entry.second.z);
     return out;
 }

@@ -7,9 +7,9 @@
 
 // Joint angles of one moment of an animation. Angles are in degrees about the model's axes
 // (z: swing forward and back in the side view, x: out to the side, y: twist), measured from
-// the bind pose and relative to the parent joint, so a knee bends the same way whatever the hip does.
-class Pose
-{
+// the bind pose and relative to the parent joint, so a knee bends the same way whatever the hip
+// does.
+class Pose {
 public:
     Pose& turn(int bone, float zDegrees, float xDegrees = 0.0f, float yDegrees = 0.0f);
     // Offset of a bone's origin from its bind position, in the model's axes (used on the root).

@@ -11,8 +11,7 @@ class MediaWriter;
 //   finish.mesh   stone gate with a chequered banner and pennants: base on y = 0, pillars at
 //                 x = -170 and 170, 416 high to the pennant tips, standing in the plane z = -100
 //                 (from -140 to -60) so the player passes in front of it.
-class PropModels
-{
+class PropModels {
 public:
     static void generate(MediaWriter& writer);
 };

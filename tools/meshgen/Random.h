@@ -4,8 +4,7 @@
 
 // Small deterministic generator: the media must come out byte-identical on every run and
 // machine, which std::uniform_real_distribution does not promise.
-class Random
-{
+class Random {
 public:
     explicit Random(std::uint32_t seed);
 

@@ -12,10 +12,10 @@
 // Skeleton description in model space. Each bone's local x axis points along the limb towards
 // its first child (or its tip): the ragdoll lays one capsule along that axis, as long as the
 // distance to the first child.
-class Rig
-{
+class Rig {
 public:
-    int addBone(const std::string& name, int parent, const Ogre::Vector3& position, const Ogre::Vector3& pointing,
+    int addBone(const std::string& name, int parent, const Ogre::Vector3& position,
+                const Ogre::Vector3& pointing,
                 const Ogre::Vector3& sideHint = Ogre::Vector3::UNIT_Z);
     void addClip(Clip clip);
 
@@ -30,8 +30,7 @@ public:
     Ogre::SkeletonPtr build(const std::string& name, const std::string& group) const;
 
 private:
-    struct BoneDef
-    {
+    struct BoneDef {
         std::string name;
         int parent;
         Ogre::Vector3 position;

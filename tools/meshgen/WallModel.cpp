@@ -12,8 +12,7 @@ using Ogre::ColourValue;
 using Ogre::Vector2;
 using Ogre::Vector3;
 
-namespace
-{
+namespace {
 const float kThick = 160.0f;
 const float kDeep = 400.0f;
 const float kHigh = 650.0f;
@@ -25,17 +24,15 @@ const ColourValue kRune(0.45f, 0.9f, 1.0f);
 
 // One face of ashlar: courses of blocks in running bond, standing slightly proud of the core.
 // `across` is the face's horizontal axis, `out` its normal; `width` its horizontal extent.
-void ashlar(MeshData& m, const Vector3& centre, const Vector3& across, const Vector3& out, float width,
-            float blockLength)
+void ashlar(MeshData& m, const Vector3& centre, const Vector3& across, const Vector3& out,
+            float width, float blockLength)
 {
     Random& r = m.random();
     const int courses = static_cast<int>(kHigh / kCourse);
-    for (int c = 0; c < courses; ++c)
-    {
+    for (int c = 0; c < courses; ++c) {
         const float y = kCourse * (static_cast<float>(c) + 0.5f);
         float s = -width * 0.5f - (c % 2 ? blockLength * 0.5f : 0.0f);
-        while (s < width * 0.5f)
-        {
+        while (s < width * 0.5f) {
             const float a = std::max(s, -width * 0.5f), b = std::min(s + blockLength, width * 0.5f);
             s += blockLength;
             if (b - a < 8.0f)
@@ -45,8 +42,10 @@ void ashlar(MeshData& m, const Vector3& centre, const Vector3& across, const Vec
             ColourValue col = kStone * r.uniform(0.8f, 1.1f);
             if (c >= courses - 2 && r.uniform(0.0f, 1.0f) < 0.5f)
                 col = col * 0.6f + kMoss * 0.4f;
-            const Vector3 size = across * (b - a - 5.0f) + Vector3::UNIT_Y * (kCourse - 5.0f) + out * proud * 2.0f;
-            m.box(centre + across * mid + Vector3(0, y, 0), Vector3(std::fabs(size.x), size.y, std::fabs(size.z)), col);
+            const Vector3 size =
+                across * (b - a - 5.0f) + Vector3::UNIT_Y * (kCourse - 5.0f) + out * proud * 2.0f;
+            m.box(centre + across * mid + Vector3(0, y, 0),
+                  Vector3(std::fabs(size.x), size.y, std::fabs(size.z)), col);
         }
     }
 }
@@ -59,7 +58,8 @@ void WallModel::generate(MediaWriter& writer)
     rig.addClip(Clip("Rise", kRiseSeconds, [](float t) {
         // Eases out with a small overshoot and a rumble that settles as it rises.
         const float u = t / kRiseSeconds;
-        const float eased = 1.0f - std::pow(1.0f - u, 3.0f) + 0.04f * std::sin(Ogre::Math::PI * u) * (1.0f - u);
+        const float eased =
+            1.0f - std::pow(1.0f - u, 3.0f) + 0.04f * std::sin(Ogre::Math::PI * u) * (1.0f - u);
         const float rumble = u < 0.85f ? 3.0f * std::sin(80.0f * t) * (1.0f - u) : 0.0f;
         Pose p;
         p.shift(0, Vector3(rumble, kRise * std::min(eased, 1.02f), 0));
@@ -79,29 +79,27 @@ void WallModel::generate(MediaWriter& writer)
     ashlar(m, Vector3(-kThick * 0.5f, 0, 0), Vector3::UNIT_Z, Vector3::UNIT_X, kDeep, 110.0f);
 
     // Coping and battlements along the top.
-    m.box(Vector3(0, kHigh + 12.0f, 0), Vector3(kThick + 24.0f, 24.0f, kDeep + 24.0f), kStone * 0.9f);
-    for (int i = 0; i < 5; ++i)
-    {
+    m.box(Vector3(0, kHigh + 12.0f, 0), Vector3(kThick + 24.0f, 24.0f, kDeep + 24.0f),
+          kStone * 0.9f);
+    for (int i = 0; i < 5; ++i) {
         const float z = -kDeep * 0.5f + 12.0f + (kDeep - 24.0f) * static_cast<float>(i) / 4.0f;
         const float zc = std::max(-kDeep * 0.5f + 30.0f, std::min(kDeep * 0.5f - 30.0f, z));
-        m.box(Vector3(0, kHigh + 24.0f + 35.0f, zc), Vector3(kThick + 20.0f, 70.0f, 60.0f), kStone * 0.95f);
+        m.box(Vector3(0, kHigh + 24.0f + 35.0f, zc), Vector3(kThick + 20.0f, 70.0f, 60.0f),
+              kStone * 0.95f);
     }
 
     // A rune on each end marks the wall as summoned rather than built.
     m.setMaterial("Tarvok/GlowCyan");
-    for (float side : {1.0f, -1.0f})
-    {
+    for (float side : {1.0f, -1.0f}) {
         const float z = side * (kDeep * 0.5f + 9.0f);
         std::vector<Vector2> ring;
-        for (int k = 0; k < 4; ++k)
-        {
+        for (int k = 0; k < 4; ++k) {
             const float a = Ogre::Math::HALF_PI * static_cast<float>(k);
             ring.emplace_back(std::cos(a) * 46.0f, 380.0f + std::sin(a) * 46.0f);
         }
         m.polygon(ring, z, kRune, side > 0);
         std::vector<Vector2> inner;
-        for (int k = 0; k < 4; ++k)
-        {
+        for (int k = 0; k < 4; ++k) {
             const float a = Ogre::Math::HALF_PI * static_cast<float>(k);
             inner.emplace_back(std::cos(a) * 26.0f, 380.0f + std::sin(a) * 26.0f);
         }
@@ -114,7 +112,8 @@ void WallModel::generate(MediaWriter& writer)
     m.setMaterial("Tarvok/Lit");
 
     // Bounds cover the wall both waiting and risen, or Ogre culls it at one end of the rise.
-    const Ogre::AxisAlignedBox bounds(Vector3(-kThick, 0, -kDeep * 0.5f - 30.0f),
-                                      Vector3(kThick, kHigh + 100.0f + kRise, kDeep * 0.5f + 30.0f));
+    const Ogre::AxisAlignedBox bounds(
+        Vector3(-kThick, 0, -kDeep * 0.5f - 30.0f),
+        Vector3(kThick, kHigh + 100.0f + kRise, kDeep * 0.5f + 30.0f));
     writer.writeMesh("wall.mesh", m, "wall.skeleton", &bounds);
 }

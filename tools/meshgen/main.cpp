@@ -18,13 +18,11 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
+    if (argc != 2) {
         std::cerr << "usage: tarvok-meshgen OUTDIR\n";
         return 2;
     }
-    try
-    {
+    try {
         std::filesystem::create_directories(argv[1]);
         MediaWriter writer(argv[1]);
         writer.writeMaterials("tarvok.material", MaterialLibrary::script());
@@ -36,15 +34,12 @@ int main(int argc, char** argv)
         BackdropModels::generate(writer);
         FrontModels::generate(writer);
         PropModels::generate(writer);
-        std::cout << "tarvok-meshgen: wrote " << writer.writtenFiles().size() << " files to " << argv[1] << "\n";
-    }
-    catch (const Ogre::Exception& e)
-    {
+        std::cout << "tarvok-meshgen: wrote " << writer.writtenFiles().size() << " files to "
+                  << argv[1] << "\n";
+    } catch (const Ogre::Exception& e) {
         std::cerr << "tarvok-meshgen: " << e.getFullDescription() << "\n";
         return 1;
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
         std::cerr << "tarvok-meshgen: " << e.what() << "\n";
         return 1;
     }

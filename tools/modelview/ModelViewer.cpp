@@ -11,8 +11,7 @@
 #error "TARVOK_OGRE_PLUGIN_DIR must name Ogre's plug-in folder"
 #endif
 
-namespace
-{
+namespace {
 const char* const kGroup = "TarvokMedia";
 const Ogre::ColourValue kSky(0.58f, 0.72f, 0.86f);
 } // namespace
@@ -51,7 +50,8 @@ ModelViewer::ModelViewer(const std::string& mediaDirectory, const std::string& o
     sun->setDiffuseColour(Ogre::ColourValue(0.85f, 0.82f, 0.75f));
     sun->setSpecularColour(Ogre::ColourValue::Black);
     Ogre::SceneNode* sunNode = scene_->getRootSceneNode()->createChildSceneNode();
-    sunNode->setDirection(Ogre::Vector3(0.35f, -0.7f, -0.6f).normalisedCopy(), Ogre::Node::TS_WORLD);
+    sunNode->setDirection(Ogre::Vector3(0.35f, -0.7f, -0.6f).normalisedCopy(),
+                          Ogre::Node::TS_WORLD);
     sunNode->attachObject(sun);
 
     camera_ = scene_->createCamera("ViewCam");
@@ -69,8 +69,7 @@ ModelViewer::ModelViewer(const std::string& mediaDirectory, const std::string& o
 
 ModelViewer::~ModelViewer()
 {
-    if (root_)
-    {
+    if (root_) {
         root_->removeFrameListener(this);
         scene_->destroyAllEntities();
         scene_->destroyAllManualObjects();
@@ -99,18 +98,15 @@ void ModelViewer::buildGround()
     Ogre::ManualObject* grid = scene_->createManualObject("ground");
     grid->begin("Tarvok/Lit", Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
     const int half = 40;
-    for (int i = -half; i < half; ++i)
-    {
-        for (int k = -half; k < half; ++k)
-        {
+    for (int i = -half; i < half; ++i) {
+        for (int k = -half; k < half; ++k) {
             const bool dark = ((i + k) & 1) != 0;
-            const Ogre::ColourValue c =
-                dark ? Ogre::ColourValue(0.50f, 0.55f, 0.47f) : Ogre::ColourValue(0.60f, 0.65f, 0.56f);
+            const Ogre::ColourValue c = dark ? Ogre::ColourValue(0.50f, 0.55f, 0.47f)
+                                             : Ogre::ColourValue(0.60f, 0.65f, 0.56f);
             const float x0 = i * 100.0f, x1 = x0 + 100.0f, z0 = k * 100.0f, z1 = z0 + 100.0f;
             const Ogre::uint32 base = static_cast<Ogre::uint32>(grid->getCurrentVertexCount());
-            for (const Ogre::Vector3& p : {Ogre::Vector3(x0, 0, z0), Ogre::Vector3(x0, 0, z1), Ogre::Vector3(x1, 0, z1),
-                                           Ogre::Vector3(x1, 0, z0)})
-            {
+            for (const Ogre::Vector3& p : {Ogre::Vector3(x0, 0, z0), Ogre::Vector3(x0, 0, z1),
+                                           Ogre::Vector3(x1, 0, z1), Ogre::Vector3(x1, 0, z0)}) {
                 grid->position(p);
                 grid->normal(Ogre::Vector3::UNIT_Y);
                 grid->colour(c);
@@ -141,8 +137,8 @@ void ModelViewer::setBackground(const Ogre::ColourValue& colour)
     window_->getViewport(0)->setBackgroundColour(colour);
 }
 
-Ogre::Entity* ModelViewer::place(const std::string& mesh, const Ogre::Vector3& position, float yawDegrees,
-                                 const Ogre::Vector3& scale)
+Ogre::Entity* ModelViewer::place(const std::string& mesh, const Ogre::Vector3& position,
+                                 float yawDegrees, const Ogre::Vector3& scale)
 {
     Ogre::Entity* entity = scene_->createEntity("model" + std::to_string(placed_++), mesh, kGroup);
     Ogre::SceneNode* node = models_->createChildSceneNode(position);
@@ -157,14 +153,12 @@ void ModelViewer::pose(Ogre::Entity* entity, const std::string& animation, float
     Ogre::AnimationStateSet* states = entity->getAllAnimationStates();
     if (!states)
         return;
-    for (const auto& entry : states->getAnimationStates())
-    {
+    for (const auto& entry : states->getAnimationStates()) {
         Ogre::AnimationState* state = entry.second;
         const bool on = entry.first == animation;
         state->setEnabled(on);
         state->setWeight(on ? 1.0f : 0.0f);
-        if (on)
-        {
+        if (on) {
             state->setLoop(false);
             state->setTimePosition(time);
         }
@@ -193,8 +187,7 @@ void ModelViewer::snap(const std::string& fileName)
 
 bool ModelViewer::frameRenderingQueued(const Ogre::FrameEvent&)
 {
-    if (!pendingShot_.empty())
-    {
+    if (!pendingShot_.empty()) {
         window_->writeContentsToFile(pendingShot_);
         pendingShot_.clear();
     }

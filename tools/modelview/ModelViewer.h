@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace Ogre
-{
+namespace Ogre {
 class Camera;
 class Entity;
 class LogManager;
@@ -20,8 +19,7 @@ class SceneNode;
 
 // A small Ogre scene for photographing generated models: fixed-function GL, one ambient and one
 // directional light, an optional checker ground, and screenshots taken once the frame is drawn.
-class ModelViewer : public Ogre::FrameListener
-{
+class ModelViewer : public Ogre::FrameListener {
 public:
     ModelViewer(const std::string& mediaDirectory, const std::string& outputDirectory);
     ~ModelViewer() override;
@@ -33,13 +31,15 @@ public:
     void showGround(bool visible);
     void setBackground(const Ogre::ColourValue& colour);
 
-    Ogre::Entity* place(const std::string& mesh, const Ogre::Vector3& position, float yawDegrees = 0.0f,
+    Ogre::Entity* place(const std::string& mesh, const Ogre::Vector3& position,
+                        float yawDegrees = 0.0f,
                         const Ogre::Vector3& scale = Ogre::Vector3::UNIT_SCALE);
     // Holds an entity in one animation at a given time (seconds), all others off.
     static void pose(Ogre::Entity* entity, const std::string& animation, float time);
 
     void look(const Ogre::Vector3& from, const Ogre::Vector3& at);
-    // Side view as in the game: the camera stands `distance` in front (+z) and 100 above the target.
+    // Side view as in the game: the camera stands `distance` in front (+z) and 100 above the
+    // target.
     void sideView(const Ogre::Vector3& target, float distance);
 
     void snap(const std::string& fileName);

@@ -8,10 +8,8 @@
 
 using Ogre::Vector3;
 
-namespace
-{
-struct Moment
-{
+namespace {
+struct Moment {
     const char* animation;
     float playerTime;
     float enemyTime;
@@ -32,15 +30,16 @@ const std::map<std::string, Moment>& moments()
 const std::map<std::string, std::map<std::string, float>>& lengths()
 {
     static const std::map<std::string, std::map<std::string, float>> l = {
-        {"player", {{"Idle", 2.4f}, {"Walk", 1.0f}, {"Jump", 1.0f}, {"Attack", 0.8f}, {"Death", 1.8f}}},
-        {"enemy", {{"Idle", 3.0f}, {"Walk", 1.2f}, {"Jump", 1.0f}, {"Attack", 0.9f}, {"Death", 1.8f}}},
+        {"player",
+         {{"Idle", 2.4f}, {"Walk", 1.0f}, {"Jump", 1.0f}, {"Attack", 0.8f}, {"Death", 1.8f}}},
+        {"enemy",
+         {{"Idle", 3.0f}, {"Walk", 1.2f}, {"Jump", 1.0f}, {"Attack", 0.9f}, {"Death", 1.8f}}},
     };
     return l;
 }
 
 // Where each prop is shown: its height above the ground and the point the camera looks at.
-struct PropSpot
-{
+struct PropSpot {
     Vector3 position;
     Vector3 scale;
     float lookHeight;
@@ -80,8 +79,7 @@ ShotBook::ShotBook(ModelViewer& viewer) : viewer_(viewer) {}
 std::vector<std::string> ShotBook::run(const std::string& filter)
 {
     std::vector<Shot> shots;
-    for (const char* who : {"player", "enemy"})
-    {
+    for (const char* who : {"player", "enemy"}) {
         for (const char* what : {"bind", "idle", "walk", "jump", "attack", "death"})
             shots.push_back({std::string(who) + "_" + what + ".png", &ShotBook::character});
         for (const char* clip : {"Idle", "Walk", "Jump", "Attack", "Death"})
@@ -95,8 +93,7 @@ std::vector<std::string> ShotBook::run(const std::string& filter)
     shots.push_back({"wall_after.png", &ShotBook::wall});
     shots.push_back({"wall_rise.png", &ShotBook::wallRise});
     shots.push_back({"wall_cutaway.png", &ShotBook::wallCutaway});
-    for (int i = 1; i <= 3; ++i)
-    {
+    for (int i = 1; i <= 3; ++i) {
         shots.push_back({"block_" + std::to_string(i) + "_near.png", &ShotBook::block});
         shots.push_back({"block_" + std::to_string(i) + "_wide.png", &ShotBook::block});
     }
@@ -104,8 +101,7 @@ std::vector<std::string> ShotBook::run(const std::string& filter)
     shots.push_back({"lineup.png", &ShotBook::lineup});
 
     std::vector<std::string> taken;
-    for (const Shot& shot : shots)
-    {
+    for (const Shot& shot : shots) {
         if (!filter.empty() && shot.name.find(filter) == std::string::npos)
             continue;
         viewer_.clear();
@@ -132,10 +128,10 @@ void ShotBook::filmstrip(const std::string& name)
     const float length = lengths().at(who).at(clip);
     const int frames = 6;
     const float spacing = 150.0f;
-    for (int i = 0; i < frames; ++i)
-    {
+    for (int i = 0; i < frames; ++i) {
         const float t = length * static_cast<float>(i) / static_cast<float>(frames - 1);
-        Ogre::Entity* e = viewer_.place(who + ".mesh", Vector3((i - (frames - 1) * 0.5f) * spacing, 0, 0));
+        Ogre::Entity* e =
+            viewer_.place(who + ".mesh", Vector3((i - (frames - 1) * 0.5f) * spacing, 0, 0));
         ModelViewer::pose(e, clip, t);
     }
     viewer_.sideView(Vector3(0, 90, 0), 950.0f);
@@ -146,8 +142,7 @@ void ShotBook::turnaround(const std::string& name)
 {
     const std::string who = field(name, 0);
     const float yaws[] = {0, 45, 90, 180, 270};
-    for (int i = 0; i < 5; ++i)
-    {
+    for (int i = 0; i < 5; ++i) {
         Ogre::Entity* e = viewer_.place(who + ".mesh", Vector3((i - 2) * 150.0f, 0, 0), yaws[i]);
         ModelViewer::pose(e, "Idle", 0.0f);
     }
@@ -196,8 +191,7 @@ void ShotBook::wallRise(const std::string& name)
     viewer_.showGround(false);
     viewer_.place("foreground_1.mesh", Vector3(0, 0, 0));
     const float times[] = {0.0f, 0.5f, 0.8f, 1.2f, 2.0f};
-    for (int i = 0; i < 5; ++i)
-    {
+    for (int i = 0; i < 5; ++i) {
         Ogre::Entity* w = viewer_.place("wall.mesh", Vector3(-720.0f + 360.0f * i, -900, 0));
         ModelViewer::pose(w, "Rise", times[i]);
     }
@@ -252,17 +246,17 @@ void ShotBook::block(const std::string& name)
 void ShotBook::groundStrips(const std::string& name)
 {
     viewer_.showGround(false);
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         const float x = -3000.0f + 2000.0f * i;
         viewer_.place(numbered("foreground", i + 1), Vector3(x, 0, 0));
         viewer_.place(numbered("backdrop", 1), Vector3(x, 0, -2000));
-        Ogre::Entity* mage = viewer_.place("player.mesh", Vector3(x,
-                                                                  i == 1   ? 100.0f
-                                                                  : i == 2 ? 200.0f
-                                                                  : i == 3 ? 120.0f
-                                                                           : 0.0f,
-                                                                  0));
+        Ogre::Entity* mage = viewer_.place("player.mesh",
+                                           Vector3(x,
+                                                   i == 1       ? 100.0f
+                                                       : i == 2 ? 200.0f
+                                                       : i == 3 ? 120.0f
+                                                                : 0.0f,
+                                                   0));
         ModelViewer::pose(mage, "Idle", 0.0f);
     }
     viewer_.sideView(Vector3(0, 90, 0), 4500.0f);

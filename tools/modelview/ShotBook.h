@@ -7,8 +7,7 @@ class ModelViewer;
 
 // The fixed list of photographs a reviewer looks at: every model, every animation at a telling
 // moment, animation filmstrips, the wall rising and whole level blocks at the game's distances.
-class ShotBook
-{
+class ShotBook {
 public:
     explicit ShotBook(ModelViewer& viewer);
 
@@ -17,8 +16,7 @@ public:
 
 private:
     using Take = void (ShotBook::*)(const std::string& name);
-    struct Shot
-    {
+    struct Shot {
         std::string name;
         Take take;
     };

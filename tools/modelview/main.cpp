@@ -10,27 +10,21 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4)
-    {
+    if (argc < 3 || argc > 4) {
         std::cerr << "usage: tarvok-modelview MEDIADIR OUTDIR [FILTER]\n";
         return 2;
     }
-    try
-    {
+    try {
         std::filesystem::create_directories(argv[2]);
         ModelViewer viewer(argv[1], argv[2]);
         ShotBook book(viewer);
         const auto taken = book.run(argc == 4 ? argv[3] : "");
         for (const std::string& name : taken)
             std::cout << argv[2] << "/" << name << "\n";
-    }
-    catch (const Ogre::Exception& e)
-    {
+    } catch (const Ogre::Exception& e) {
         std::cerr << "tarvok-modelview: " << e.getFullDescription() << "\n";
         return 1;
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
         std::cerr << "tarvok-modelview: " << e.what() << "\n";
         return 1;
     }

@@ -32,6 +32,6 @@ protected:
     GestureList trainedGestures;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -25,6 +25,6 @@ private:
     double yOffset;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -21,6 +21,6 @@ public:
     void process(Gesture* gesture) override;
 };
 
-}
+} // namespace Strova
 
 #endif

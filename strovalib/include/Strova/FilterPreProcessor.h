@@ -28,6 +28,6 @@ private:
     double yOffset;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -54,6 +54,6 @@ private:
     int numberOfStrokes;
 };
 
-}
+} // namespace Strova
 
 #endif

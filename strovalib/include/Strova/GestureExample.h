@@ -54,6 +54,6 @@ private:
 
 extern template class GestureExample<Point2D>;
 
-}
+} // namespace Strova
 
 #endif

@@ -18,10 +18,16 @@ public:
 
     int getRows() const { return static_cast<int>(elements.size()); }
     // Length of the first row; 0 for a matrix without rows.
-    int getColumns() const { return elements.empty() ? 0 : static_cast<int>(elements.front().size()); }
+    int getColumns() const
+    {
+        return elements.empty() ? 0 : static_cast<int>(elements.front().size());
+    }
 
     std::vector<T>& operator[](int row) { return elements[static_cast<std::size_t>(row)]; }
-    const std::vector<T>& operator[](int row) const { return elements[static_cast<std::size_t>(row)]; }
+    const std::vector<T>& operator[](int row) const
+    {
+        return elements[static_cast<std::size_t>(row)];
+    }
 
     void init(const T& value);
 
@@ -31,6 +37,6 @@ private:
 
 extern template class Matrix2D<double>;
 
-}
+} // namespace Strova
 
 #endif

@@ -32,10 +32,10 @@ protected:
     // One new example per order and per choice of reversed strokes. An example
     // that lacks a stroke named by the orders yields a single copy of its point
     // list instead.
-    virtual std::vector<GestureExample<Point2D>*> makeUnistrokes(const GestureExample<Point2D>* example,
-                                                                 const OrderList& orders);
+    virtual std::vector<GestureExample<Point2D>*>
+    makeUnistrokes(const GestureExample<Point2D>* example, const OrderList& orders);
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -50,6 +50,6 @@ private:
     std::vector<Score> scores;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -43,8 +43,8 @@ protected:
 
     // Golden-section search of the rotation of candidate in [a, b] (radians);
     // the smallest mean distance found.
-    double distanceAtBestAngle(const Example& candidate, const Example& templateExample, double a, double b,
-                               double precision);
+    double distanceAtBestAngle(const Example& candidate, const Example& templateExample, double a,
+                               double b, double precision);
     // Mean distance between the candidate turned by angle about its centroid and
     // the template, over the points both have.
     double distanceAtAngle(const Example& candidate, const Example& templateExample, double angle);
@@ -69,26 +69,28 @@ private:
     // and takes the same angles for the same sequence of decisions, so the
     // angles and their cosines and sines are computed once.
     struct SearchNode {
-        int less;       // next node when f1 < f2, -1 when the search ends here
-        int otherwise;  // next node otherwise
-        double cosine;  // of the angle evaluated on entering this node
+        int less; // next node when f1 < f2, -1 when the search ends here
+        int otherwise; // next node otherwise
+        double cosine; // of the angle evaluated on entering this node
         double sine;
     };
 
     struct SearchTree {
-        std::vector<SearchNode> nodes;  // empty when the search is too deep to tabulate
+        std::vector<SearchNode> nodes; // empty when the search is too deep to tabulate
         double rootCosines[2];
         double rootSines[2];
     };
 
     void pack();
     static SearchTree buildSearchTree(double phi, double angleRange, double anglePrecision);
-    static int addSearchNode(SearchTree& tree, double phi, double precision, double a, double b, double x1, double x2,
-                             double entered, int depth);
+    static int addSearchNode(SearchTree& tree, double phi, double precision, double a, double b,
+                             double x1, double x2, double entered, int depth);
     void setCandidate(const Example& candidate);
     double meanDistance(const TemplatePoints& points, double cosine, double sine) const;
-    void meanDistances(const TemplatePoints* lanes, const double* cosines, const double* sines, double* out) const;
-    double searchBestAngle(const TemplatePoints& points, double a, double b, double precision) const;
+    void meanDistances(const TemplatePoints* lanes, const double* cosines, const double* sines,
+                       double* out) const;
+    double searchBestAngle(const TemplatePoints& points, double a, double b,
+                           double precision) const;
     void searchBestAngles(const TemplatePoints* lanes, int laneCount, double* out) const;
 
     double phi;
@@ -114,6 +116,6 @@ private:
     std::vector<double> distances;
 };
 
-}
+} // namespace Strova
 
 #endif

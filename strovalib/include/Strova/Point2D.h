@@ -23,6 +23,6 @@ private:
     double y;
 };
 
-}
+} // namespace Strova
 
 #endif

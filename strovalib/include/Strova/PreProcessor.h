@@ -31,6 +31,6 @@ private:
     std::string type;
 };
 
-}
+} // namespace Strova
 
 #endif

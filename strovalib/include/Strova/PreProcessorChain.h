@@ -41,6 +41,6 @@ private:
     PreProcessorList preprocessors;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -65,6 +65,6 @@ private:
     std::vector<PreProcessorChain*> retiredChains;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -28,6 +28,6 @@ private:
     double height;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -27,6 +27,6 @@ private:
     int numberOfPoints;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -19,6 +19,6 @@ public:
     void process(GestureExample<Point2D>* example) override;
 };
 
-}
+} // namespace Strova
 
 #endif

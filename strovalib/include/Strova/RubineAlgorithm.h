@@ -57,6 +57,6 @@ private:
     double ridge;
 };
 
-}
+} // namespace Strova
 
 #endif

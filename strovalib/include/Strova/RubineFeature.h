@@ -28,6 +28,6 @@ public:
     virtual ~RubineFeature();
 };
 
-}
+} // namespace Strova
 
 #endif

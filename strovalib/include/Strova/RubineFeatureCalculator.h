@@ -43,6 +43,6 @@ private:
     double cachedTurnSums[3];
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -52,6 +52,6 @@ private:
     Matrix2D<double> featureVectors;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -29,6 +29,6 @@ private:
     double oneDimensionalThreshold;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -28,6 +28,6 @@ private:
     double score;
 };
 
-}
+} // namespace Strova
 
 #endif

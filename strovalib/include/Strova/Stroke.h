@@ -32,6 +32,6 @@ private:
 
 extern template class Stroke<Point2D>;
 
-}
+} // namespace Strova
 
 #endif

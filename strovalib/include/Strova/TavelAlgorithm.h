@@ -39,7 +39,8 @@ protected:
     double getAngleDifference(const TavelGestureExample2D& a, const TavelGestureExample2D& b) const;
 
 private:
-    static double angleDifference(const double* a, std::size_t aCount, const double* b, std::size_t bCount);
+    static double angleDifference(const double* a, std::size_t aCount, const double* b,
+                                  std::size_t bCount);
     // getAngleDifference() of every example of the gesture against the
     // candidate, into differences.
     void laneDifferences(const TavelGesture& gesture);
@@ -52,6 +53,6 @@ private:
     std::vector<double> differences;
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -35,6 +35,6 @@ private:
     ExampleList tavelExamples;
 };
 
-}
+} // namespace Strova
 
 #endif

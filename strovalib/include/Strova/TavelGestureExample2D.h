@@ -31,6 +31,6 @@ private:
     std::vector<double> angleContainer;
 };
 
-}
+} // namespace Strova
 
 #endif

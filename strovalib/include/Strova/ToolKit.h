@@ -81,6 +81,6 @@ public:
     static bool invertMatrix(const Matrix2D<double>& in, Matrix2D<double>& out);
 };
 
-}
+} // namespace Strova
 
 #endif

@@ -18,6 +18,6 @@ public:
     void process(GestureExample<Point2D>* example) override;
 };
 
-}
+} // namespace Strova
 
 #endif
