@@ -231,7 +231,8 @@ void BasicApplication::createInput()
                 input->destroyInputObject(keyboard);
             OIS::InputManager::destroyInputSystem(input);
         }
-        throw Ogre::Exception(42, e.eText, "Application::createOIS");
+        OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, std::string("The keyboard and mouse could not be opened: ") + e.eText,
+                    "Application::createOIS");
     }
 }
 

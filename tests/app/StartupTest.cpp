@@ -76,6 +76,9 @@ public:
     void createInput() override
     {
         note("createInput");
+        // Without a display OIS cannot open the keyboard.
+        if (breakInput)
+            unsetenv("DISPLAY");
         BasicApplication::createInput();
     }
     void createSingletons() override
@@ -113,6 +116,7 @@ public:
     int quitAfter = 5;
     int resizeAt = 0; // 0: never
     bool hideDisplayForErrors = false;
+    bool breakInput = false;
     bool seenControllerManager = false;
     bool seenCurrentAndSystemControl = false;
     bool seenLuaManager = false;
@@ -187,6 +191,29 @@ TEST_F(StartupTest, ResizingTheWindowKeepsTheCameraInProportion)
     EXPECT_EQ(viewport->getActualWidth(), 800);
     EXPECT_EQ(viewport->getActualHeight(), 400);
     EXPECT_FLOAT_EQ(app.getOgreCamera()->getAspectRatio(), 2.0f);
+}
+
+// What start-up made through OIS before the failure is released (the sanitizer
+// build's leak check fails this test otherwise).
+TEST_F(StartupTest, InputThatCannotOpenEndsStartUpWithCodeOne)
+{
+    run.write("config.lua", LumbraTest::configScript());
+    RecordingApplication app;
+    const std::string display = std::getenv("DISPLAY");
+    testing::internal::CaptureStderr();
+    int code;
+    {
+        struct Restore {
+            std::string value;
+            ~Restore() { setenv("DISPLAY", value.c_str(), 1); }
+        } restore{display};
+        app.breakInput = true;
+        code = EntryPoint::run(app);
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_THAT(errors, HasSubstr("An exception has occured!\nThe keyboard and mouse could not be opened: "));
+    EXPECT_EQ(app.frames, 0);
 }
 
 TEST_F(StartupTest, BrokenConfigurationEndsStartUpWithCodeOne)
