@@ -16,10 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #ifndef TARVOK_TEST_MEDIA_DIR
 #error "TARVOK_TEST_MEDIA_DIR must name the generated media folder"
@@ -123,6 +126,48 @@ INSTANTIATE_TEST_SUITE_P(Media, EveryMesh,
                                            "backdrop_2.mesh", "front_1.mesh", "front_2.mesh",
                                            "cube.mesh", "platform.mesh", "box.mesh", "finish.mesh",
                                            "health.mesh", "mana.mesh"));
+
+// Vertices with non-finite positions or normals vanish, or smear across the screen, on some
+// drivers only; each mesh in the folder is checked so newly generated ones are covered too.
+TEST_F(GeneratedMedia, EveryVertexAttributeIsFinite)
+{
+    const std::map<Ogre::VertexElementSemantic, const char*> checked = {
+        {Ogre::VES_POSITION, "positions"},
+        {Ogre::VES_NORMAL, "normals"},
+        {Ogre::VES_TEXTURE_COORDINATES, "texture coordinates"}};
+    const Ogre::StringVectorPtr names =
+        Ogre::ResourceGroupManager::getSingleton().findResourceNames(kGroup, "*.mesh");
+    ASSERT_FALSE(names->empty());
+    for (const std::string& name : *names) {
+        Ogre::MeshPtr m = mesh(name);
+        std::vector<const Ogre::VertexData*> sets = {m->sharedVertexData};
+        for (const Ogre::SubMesh* sub : m->getSubMeshes())
+            sets.push_back(sub->useSharedVertices ? nullptr : sub->vertexData);
+        std::map<std::string, size_t> bad;
+        for (const Ogre::VertexData* vd : sets) {
+            if (!vd)
+                continue;
+            for (const Ogre::VertexElement& e : vd->vertexDeclaration->getElements()) {
+                if (!checked.count(e.getSemantic()) ||
+                    Ogre::VertexElement::getBaseType(e.getType()) != Ogre::VET_FLOAT1)
+                    continue;
+                Ogre::HardwareVertexBufferSharedPtr buf =
+                    vd->vertexBufferBinding->getBuffer(e.getSource());
+                Ogre::HardwareBufferLockGuard lock(buf, Ogre::HardwareBuffer::HBL_READ_ONLY);
+                auto* base = static_cast<unsigned char*>(lock.pData);
+                const unsigned short components = Ogre::VertexElement::getTypeCount(e.getType());
+                for (size_t i = 0; i < vd->vertexCount; ++i) {
+                    float* f = nullptr;
+                    e.baseVertexPointerToElement(base + i * buf->getVertexSize(), &f);
+                    if (!std::all_of(f, f + components, [](float x) { return std::isfinite(x); }))
+                        ++bad[checked.at(e.getSemantic())];
+                }
+            }
+        }
+        for (const auto& b : bad)
+            ADD_FAILURE() << name << ": " << b.second << " vertices with non-finite " << b.first;
+    }
+}
 
 class Character : public GeneratedMedia, public ::testing::WithParamInterface<const char*> {};
 

@@ -5,6 +5,7 @@
 
 #include <OGRE/OgreMath.h>
 
+#include <algorithm>
 #include <cmath>
 
 using Ogre::ColourValue;
@@ -45,7 +46,9 @@ void ridge(MeshData& m, float zFront, float zBack, float height, float phase,
             const float u = (z - zBack) / (zFront - zBack);
             const float h = height *
                 (0.65f + 0.25f * wave(x, 2000.0f, phase) + 0.1f * wave(x, 1000.0f, phase * 2.0f));
-            return -2.0f + h * std::pow(std::sin(Ogre::Math::PI * u), 0.7f);
+            // sin(PI * 1) is a hair below zero in float, and pow of a negative base is NaN.
+            const float profile = std::max(0.0f, std::sin(Ogre::Math::PI * u));
+            return -2.0f + h * std::pow(profile, 0.7f);
         },
         [=](float, float y, float) {
             return Scenery::haze(colour * (0.85f + 0.3f * std::min(1.0f, y / (height + 1.0f))),
