@@ -1,5 +1,7 @@
 #include "app/ScriptInterface.h"
 
+#include "level/LevelBindings.h"
+#include "physics/PhysicsBindings.h"
 #include "presentation/PresentationBindings.h"
 #include "script/LuaManager.h"
 
@@ -7,8 +9,10 @@ namespace Lumbra {
 
 void ScriptInterface::install()
 {
-    // The script layer's own classes come first by themselves.
+    // The object model's and the script layer's own classes come first by themselves.
     LuaManager::addBindings(&PresentationBindings::registerClasses);
+    LuaManager::addBindings(&PhysicsBindings::registerClasses);
+    LuaManager::addBindings(&LevelBindings::registerClasses);
 }
 
 } // namespace Lumbra

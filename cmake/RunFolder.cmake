@@ -3,7 +3,8 @@
 # build, and plugins.cfg names this machine's Ogre plug-in folder.
 set(_content "${PROJECT_SOURCE_DIR}/content")
 file(MAKE_DIRECTORY "${TARVOK_RUN_DIR}/media")
-foreach(entry config.lua resources.cfg ogre.default.cfg scripts gestures sounds html media/materials)
+foreach(entry config.lua resources.cfg ogre.default.cfg scripts gestures sounds html media/materials
+              media/constructions)
   if(NOT EXISTS "${_content}/${entry}")
     message(FATAL_ERROR "content/${entry} is missing")
   endif()

@@ -1,6 +1,13 @@
 #pragma once
-// A physics scene over Bullet: one dynamics world with gravity and an optional floor.
+// A physics scene over Bullet: one dynamics world with gravity and an optional
+// floor, and the actors, actor groups and triggers in it.
+#include "physics/BulletActorParams.h"
+
+#include <OGRE/OgreQuaternion.h>
 #include <OGRE/OgreVector.h>
+
+#include <map>
+#include <vector>
 
 #include <memory>
 #include <string>
@@ -20,6 +27,12 @@ class SceneManager;
 
 namespace Lumbra {
 
+class BulletActor;
+class BulletActorGroup;
+class BulletShape;
+class BulletTrigger;
+class IBulletTriggerCallback;
+
 class BulletScene {
 public:
     static constexpr double fixedTimeStep = 1.0 / 60.0;
@@ -31,6 +44,10 @@ public:
     BulletScene(const BulletScene&) = delete;
     BulletScene& operator=(const BulletScene&) = delete;
 
+    // Whether scene is a scene that has not been destroyed: components that outlive
+    // their scene must not touch it.
+    static bool exists(const BulletScene* scene);
+
     const std::string& getName() const { return name; }
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
 
@@ -40,12 +57,52 @@ public:
 
     // Steps by seconds in fixed sub-steps; time beyond the sub-step budget is dropped
     // so a long stall does not make the simulation run away. Returns sub-steps taken.
+    // Contact and trigger reports of the step are delivered after it, in the order
+    // they happened; a callback may create and destroy actors, groups and triggers,
+    // and nothing is reported for what was destroyed.
     int simulate(double seconds);
+
+    // The actor is owned by the scene until destroyActor (or the scene's end). A
+    // dynamic actor with mass 0 gets its mass from the shape's volume and density;
+    // a concave (triangle mesh) shape is always static. params.group names the
+    // newest group of that name, made if there is none yet.
+    BulletActor* createActor(const std::string& name, std::shared_ptr<BulletShape> shape,
+                             const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                             const BulletActorParams& params);
+    void destroyActor(BulletActor* actor);
+    BulletActor* getActor(const std::string& name) const; // the newest of that name
+    std::size_t getActorCount() const;
+
+    // A second group of an existing name is a new group all the same.
+    BulletActorGroup* createActorGroup(const std::string& name);
+    // Its actors stay, without a group; its pairs go.
+    void destroyActorGroup(BulletActorGroup* group);
+
+    BulletTrigger* createTrigger(const Ogre::Vector3& size, const Ogre::Vector3& position,
+                                 const Ogre::Quaternion& orientation,
+                                 IBulletTriggerCallback* callback);
+    void destroyTrigger(BulletTrigger* trigger);
+
+    // Shapes of the two shape groups: response 0 lets them pass through each
+    // other; any other value restores normal collision.
+    void setShapeGroupCollisionResponse(const std::string& a, const std::string& b, int response);
 
     // Actors, groups, shapes, triggers and joints hang off this world.
     btDiscreteDynamicsWorld* getDynamicsWorld() const { return dynamicsWorld.get(); }
 
 private:
+    friend class BulletActor;
+    friend class BulletActorGroup;
+    struct Impl;
+
+    // group wants reports of touching other (or no longer, enabled false).
+    void setContactPair(BulletActorGroup* group, BulletActorGroup* other, bool enabled);
+    // An actor's solver iteration count changed from one value to another.
+    void changeSolverIterations(int from, int to);
+    void deliverReports();
+
+    std::unique_ptr<Impl> impl;
+
     std::string name;
     Ogre::SceneManager* sceneManager;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;

@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/HostSystem.h"
+#include "core/CoreBindings.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 #include "script/ScriptBindings.h"
@@ -110,6 +111,7 @@ void LuaManager::addBindings(Bindings bindings)
 
 void LuaManager::registerBindings()
 {
+    CoreBindings::registerClasses(state);
     ScriptBindings::registerClasses(state);
     for (Bindings bindings : addedBindings())
         bindings(state);

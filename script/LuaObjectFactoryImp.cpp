@@ -3,9 +3,12 @@
 #include "app/Config.h"
 #include "app/Current.h"
 #include "core/GameObject.h"
+#include "core/ComponentFamily.h"
 #include "core/GameObjectCollection.h"
 #include "core/LiveObjects.h"
 #include "core/NameHelpers.h"
+#include "level/Level.h"
+#include "physics/PhysicsComponent.h"
 #include "script/LuaManager.h"
 #include "script/LuaOwnership.h"
 #include "script/ScriptError.h"
@@ -141,9 +144,14 @@ void LuaObjectFactoryImp::registerBuilt(GameObject* o)
     }
     if (GameObjectCollection* collection = GameObjectCollection::getSingletonPtr())
         collection->add(o);
-    if (current && current->level) {
-        // Collisions between the active player and o are registered here once
-        // levels and physics components exist.
+    // The active player hears of its collisions with every new object that has a body.
+    GameObject* player = current && current->level ? current->level->getActivePlayer() : nullptr;
+    if (player && player != o && LiveObjects::contains(player)) {
+        auto* playerPhysics = dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS));
+        if (playerPhysics && o->getComponent(ComponentFamily::PHYSICS)) {
+            playerPhysics->notifyOnCollisionWith(o);
+            // A ragdoll's collision filter with the player is applied here once ragdolls exist.
+        }
     }
     if (!building.empty())
         builtInRequest.push_back(o);

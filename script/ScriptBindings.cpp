@@ -1,14 +1,10 @@
-// The script layer's own script classes and those of the object model, which
-// includes no script code itself.
+// The script layer's own script classes.
 #include "script/ScriptBindings.h"
 
 #include "app/Config.h"
 #include "app/Current.h"
-#include "core/GameObject.h"
-#include "core/GameObjectComponent.h"
 #include "script/LiveCall.h"
 #include "script/LuaObjectFactoryImp.h"
-#include "script/LuaOwnership.h"
 #include "script/LuaScriptComponent.h"
 #include "script/ObjectFactory.h"
 #include "script/OgreFrameUpdateComponent.h"
@@ -53,20 +49,6 @@ int scriptPrint(lua_State* L)
     return 0;
 }
 
-// The owner takes the component over. Checked by hand, not by an adopt policy:
-// that one looks into the object before anything can check it still exists,
-// and releasing a component a second time (moving it to another owner) would
-// cut the script's handle to it.
-void addComponent(GameObject& owner, const luabind::object& value)
-{
-    LiveCheck::require(&owner);
-    auto* component = luabind::object_cast<GameObjectComponent*>(value);
-    LiveCheck::require(component);
-    if (component && !component->getOwner())
-        LuaOwnership::giveToEngine(value);
-    owner.addGOC(component);
-}
-
 void raiseScriptError(lua_State* L, const ScriptError& e)
 {
     lua_pushstring(L, e.what());
@@ -95,13 +77,6 @@ void ScriptBindings::registerClasses(lua_State* state)
         class_<Current>("Current"),
         class_<LuaObjectFactoryImp>("LuaObjectFactoryImp")
             .def("getGameObject", &LuaObjectFactoryImp::getGameObject),
-        // Objects made by scripts are handed to the engine, which owns them from then on.
-        class_<GameObject>("GameObject")
-            .def(constructor<std::string>())
-            .def("changePosition", &LiveCall<&GameObject::changePosition>::call)
-            .def("addGOC", &addComponent)
-            .def("getID", &LiveCall<&GameObject::getID>::call),
-        class_<GameObjectComponent>("GameObjectComponent"),
         class_<LuaScriptComponent, GameObjectComponent>("LuaScriptComponent")
             .def(constructor<const std::string&>())
             .def("addLuaEventListener", &LiveCall<&LuaScriptComponent::addLuaEventListener>::call),

@@ -4,9 +4,9 @@ struct lua_State;
 
 namespace Lumbra {
 
-// The script classes of the script layer and of the object model ("print",
-// "getConfig", "GameObject", "LuaScriptComponent", ...). Registered first: the
-// other folders' classes derive from "GameObjectComponent".
+// The script classes of the script layer ("print", "getConfig",
+// "LuaScriptComponent", ...). Registered right after the object model's
+// (CoreBindings), whose "GameObjectComponent" its components derive from.
 class ScriptBindings {
 public:
     static void registerClasses(lua_State* state);

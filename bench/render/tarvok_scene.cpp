@@ -1,14 +1,32 @@
 // tarvok-scene OUTDIR: photographs the renderer components at work, from the game's camera:
 // the player in each of its five animations, the enemy, and the level's wall before and after it
-// rises. Prints the path of every picture it writes.
+// rises; then the game's content files built through the object factory with their bodies: crates
+// falling on the ground, pickups, the stairs and the gate. Prints the path of every picture.
 
 #include "tests/support/RenderStage.h"
 #include "tests/support/ShowcaseScene.h"
 
+#include "app/Config.h"
+#include "app/Current.h"
+#include "app/ScriptInterface.h"
 #include "core/CharacterChangedEvent.h"
+#include "core/ComponentFamily.h"
+#include "core/Cube.h"
 #include "core/GameObject.h"
+#include "core/GameObjectCollection.h"
 #include "core/MovementEvent.h"
+#include "core/Terrain.h"
+#include "core/Trigger.h"
+#include "physics/BulletScene.h"
+#include "physics/PhysicsComponent.h"
 #include "presentation/CharacterAnimationComponent.h"
+#include "presentation/OgreRendererComponent.h"
+#include "script/LuaManager.h"
+#include "script/LuaObjectFactoryImp.h"
+#include "script/ObjectFactory.h"
+
+#include <OGRE/OgreResourceGroupManager.h>
+#include <OGRE/OgreSceneManager.h>
 
 #include <OGRE/OgreException.h>
 
@@ -87,6 +105,81 @@ void photograph(LumbraTest::RenderStage& stage, const std::filesystem::path& fol
     shoot("wall_after_rise.png", wallX);
 }
 
+// The game's content as a level block will place it: objects built by the factory from the
+// content files in the run folder, renderers attached, bodies made, the physics stepped with
+// the frames.
+void photographPhysics(LumbraTest::RenderStage& stage, const std::filesystem::path& folder)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(TARVOK_RUN_DIR);
+    new Lumbra::Current();
+    new Lumbra::GameObjectCollection();
+    auto* factory = new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
+    Lumbra::ScriptInterface::install();
+    new Lumbra::LuaManager();
+    std::filesystem::current_path(previous);
+    {
+        Ogre::SceneManager* scene = stage.getSceneManager();
+        Lumbra::BulletScene physics("showcase", scene, true, false);
+        physics.setGravity(Ogre::Vector3(0, -980, 0));
+        std::vector<std::unique_ptr<GameObject>> objects;
+        const auto place = [&](GameObject* object, double x, double y) {
+            if (!object)
+                throw std::runtime_error("a content file built nothing");
+            objects.emplace_back(object);
+            object->changePosition(x, y, 0);
+            if (auto* look = dynamic_cast<Lumbra::OgreRendererComponent*>(
+                    object->getComponent(Lumbra::ComponentFamily::RENDERER)))
+                look->attachToScene(scene);
+            if (auto* body = dynamic_cast<Lumbra::PhysicsComponent*>(
+                    object->getComponent(Lumbra::ComponentFamily::PHYSICS)))
+                body->createInScene(&physics);
+        };
+        // Where the game finds construction descriptions (its resources.cfg says the same).
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(
+            std::string(TARVOK_RUN_DIR) + "/media/constructions", "FileSystem", "General");
+        auto& content = *static_cast<Lumbra::LuaObjectFactoryImp*>(factory->imp);
+        place(new Lumbra::Terrain("ground", "foreground_1.mesh", Lumbra::Terrain::FOREGROUND, 1, 1,
+                                  1),
+              0, 0);
+        place(content.getGameObject("player", "showcase"), -300, 0);
+        place(content.getGameObject("crate", "showcase_1"), -60, 250);
+        place(content.getGameObject("crate", "showcase_2"), -30, 400);
+        place(content.getGameObject("crate", "showcase_3"), -80, 560);
+        place(content.getGameObject("healthpickup", "showcase"), 120, 60);
+        place(content.getGameObject("manapickup", "showcase"), 200, 60);
+        place(content.getGameObject("harmpickup", "showcase"), 280, 60);
+        GameObject* stairs = content.getGameObject("stairs", "showcase");
+        place(stairs, 420, 0);
+        if (auto* cube = dynamic_cast<Lumbra::Cube*>(stairs))
+            cube->build(scene->getRootSceneNode(), &physics);
+        GameObject* gate = content.getGameObject("gate", "showcase");
+        place(gate, -60, 150);
+        if (auto* trigger = dynamic_cast<Lumbra::Trigger*>(gate))
+            trigger->build(scene->getRootSceneNode(), &physics);
+
+        const auto shoot = [&](const std::string& name, double seconds) {
+            for (int frame = 0; frame < int(seconds / kStep + 0.5); ++frame) {
+                physics.simulate(kStep);
+                stage.renderFrame(kStep);
+            }
+            stage.aimGameCamera(100.0);
+            const std::filesystem::path file = folder / name;
+            stage.screenshot(file.string(), kStep);
+            std::cout << file.string() << std::endl;
+        };
+        shoot("physics_falling.png", 0.25);
+        shoot("physics_settled.png", 3.0);
+        objects.clear();
+    }
+    delete Lumbra::LuaManager::getSingletonPtr();
+    delete factory->imp;
+    delete factory;
+    delete Lumbra::GameObjectCollection::getSingletonPtr();
+    delete Lumbra::Config::getSingletonPtr();
+    delete Lumbra::Current::getSingletonPtr();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +201,7 @@ int main(int argc, char** argv)
         LumbraTest::RenderStage stage(settings);
         try {
             photograph(stage, argv[1]);
+            photographPhysics(stage, argv[1]);
         } catch (const Ogre::Exception& e) {
             throw std::runtime_error(e.getFullDescription()); // while Ogre's plug-ins are loaded
         }

@@ -50,3 +50,21 @@ TEST(PhysicsWorld, SceneByNameWithGravityAndFloor)
     EXPECT_FALSE(floating->hasFloor());
     EXPECT_EQ(floating->getGravity(), Ogre::Vector3::ZERO);
 }
+
+TEST(PhysicsWorld, ScenesExistUntilTheirWorldEnds)
+{
+    const BulletScene* kept = nullptr;
+    {
+        BulletWorld world("", nullptr);
+        kept = world.createScene("level", nullptr, "gravity:yes");
+        EXPECT_TRUE(BulletScene::exists(kept));
+        auto own = std::make_unique<BulletScene>("own", nullptr, false, false);
+        EXPECT_TRUE(BulletScene::exists(own.get()));
+        const BulletScene* gone = own.get();
+        own.reset();
+        EXPECT_FALSE(BulletScene::exists(gone));
+        EXPECT_TRUE(BulletScene::exists(kept));
+    }
+    EXPECT_FALSE(BulletScene::exists(kept));
+    EXPECT_FALSE(BulletScene::exists(nullptr));
+}

@@ -1,5 +1,5 @@
 #include "FakePhysicsComponent.h"
-#include "RenderTest.h"
+#include "tests/support/RenderTest.h"
 #include "tests/core/Listener.h"
 
 #include "core/CharacterChangedEvent.h"

@@ -1,5 +1,5 @@
 #include "FakePhysicsComponent.h"
-#include "RenderTest.h"
+#include "tests/support/RenderTest.h"
 
 #include "core/GameObject.h"
 #include "core/OrientationChangedEvent.h"

@@ -3,6 +3,7 @@
 #include "tests/support/RenderStage.h"
 
 #include "core/GameObject.h"
+#include "core/GameObjectComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+-- A wooden crate that falls, tumbles and can be pushed.
+crate = {}
+
+function crate.make(id)
+    local o = GameObject(id)
+    local look = RendererComponent(id .. "_renderer")
+    look:setMesh("box.mesh")
+    o:addGOC(look)
+    local body = PhysicsComponent(id .. "_physics")
+    body:setMass(20)
+    body:lockPosition(false, false, true)
+    o:addGOC(body)
+    o:addGOC(FrameUpdateComponent(id .. "_frameListener"))
+    return o
+end

@@ -1,0 +1,21 @@
+-- The player: a mage with a dynamic body that stays upright and in the play plane.
+player = {}
+
+function player.make(id)
+    local o = Character(id)
+    local look = CharacterAnimationComponent(id .. "_renderer")
+    look:setMesh("player.mesh")
+    look:setFaceRightYaw(0)
+    o:addGOC(look)
+    local body = PhysicsComponent(id .. "_physics")
+    body:setMass(80)
+    body:lockRotation(true, true, true)
+    body:lockPosition(false, false, true)
+    o:addGOC(body)
+    o:addGOC(FrameUpdateComponent(id .. "_frameListener"))
+    o:setHealth(100)
+    o:setMana(100)
+    o:setLives(3)
+    o:setAttackDamage(10)
+    return o
+end

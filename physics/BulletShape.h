@@ -1,0 +1,56 @@
+#pragma once
+// A collision shape over Bullet: a convex hull or triangle mesh baked from an
+// Ogre mesh at a scale, a box, or a capsule. Shapes are shared between actors;
+// a mesh baked once at a scale is reused from a cache.
+#include <OGRE/OgreVector.h>
+
+#include <memory>
+#include <string>
+
+class btCollisionShape;
+
+namespace Lumbra {
+
+class BulletShape {
+public:
+    ~BulletShape();
+    BulletShape(const BulletShape&) = delete;
+    BulletShape& operator=(const BulletShape&) = delete;
+
+    // Baked from the mesh's vertices (every submesh, shared or not) scaled per axis.
+    // The mesh is loaded through Ogre's resource system if it is not yet. Throws
+    // std::runtime_error naming the mesh when it cannot be loaded or has no vertices.
+    static std::shared_ptr<BulletShape> convexHull(const std::string& mesh,
+                                                   const Ogre::Vector3& scale);
+    static std::shared_ptr<BulletShape> triangleMesh(const std::string& mesh,
+                                                     const Ogre::Vector3& scale);
+    // Full extents (width, height, depth), centred on the actor's position.
+    static std::shared_ptr<BulletShape> box(const Ogre::Vector3& size);
+    // Along y: height is the distance between the centres of the two caps.
+    static std::shared_ptr<BulletShape> capsule(double radius, double height);
+    // Empties the baking cache (shapes in use stay alive).
+    static void clearCache();
+    static std::size_t cacheSize();
+
+    // Shapes of a shape group collide with another group only as
+    // BulletScene::setShapeGroupCollisionResponse says; "" is the default group.
+    const std::string& getShapeGroup() const { return shapeGroup; }
+    void setShapeGroup(const std::string& group) { shapeGroup = group; }
+
+    // Volume in cubic scene units, for the mass of a dynamic body given none.
+    double getVolume() const { return volume; }
+    bool isConcave() const;
+
+    btCollisionShape* getBulletShape() const { return shape.get(); }
+
+private:
+    BulletShape(std::unique_ptr<btCollisionShape> shape, double volume,
+                std::shared_ptr<void> keepAlive = {});
+
+    std::unique_ptr<btCollisionShape> shape;
+    double volume;
+    std::string shapeGroup;
+    std::shared_ptr<void> keepAlive; // mesh data a triangle mesh shape points into
+};
+
+} // namespace Lumbra

@@ -1,0 +1,78 @@
+#pragma once
+// A dynamic body over Bullet (the class keeps the engine's historical name):
+// a convex hull baked from the owner's renderer mesh, its own actor group for
+// collision reports, following the owner and written back to it every frame.
+#include "physics/BulletActorGroup.h"
+#include "physics/BulletActorParams.h"
+#include "physics/PhysicsComponent.h"
+#include "presentation/IPhysicsOrientation.h"
+
+#include <memory>
+#include <vector>
+
+namespace Ogre {
+class SceneNode;
+}
+
+namespace Lumbra {
+
+class BulletActorGroup;
+class BulletShape;
+class Event;
+
+class PhysXPhysicsComponent : public PhysicsComponent,
+                              public IPhysicsOrientation,
+                              public IBulletContactCallback {
+public:
+    explicit PhysXPhysicsComponent(std::string id);
+    // Destroys the actor and its group in the scene: no body or report outlives it.
+    ~PhysXPhysicsComponent() override;
+
+    void beforeOwnerChange() override;
+    void afterOwnerChange() override;
+
+    void setMass(double mass) override;
+    double getMass() const override;
+    void notifyOnCollisionWith(GameObject* other) override;
+    void addForce(const DVector3& force) override;
+    void createInScene(BulletScene* scene) override;
+    void handleCollision(const std::string& type, BulletActor* a, BulletActor* b) override;
+
+    BulletActor* getActor() const override { return actor; }
+    BulletActorGroup* getActorGroup() const { return actorGroup; }
+    const BulletActorParams& getActorParams() const { return actorParams; }
+    const std::vector<GameObject*>& getPendingPartners() const { return pendingPartners; }
+
+    bool getActorGlobalOrientation(Ogre::Quaternion& out) const override;
+    void onStartTouch(BulletActor* a, BulletActor* b) override;
+
+    // The component whose actor group has this name, or none.
+    static PhysXPhysicsComponent* findByGroup(const std::string& groupName);
+
+protected:
+    // The owner's renderer node, or none (with a line naming the object) when the
+    // owner has no attached renderer.
+    Ogre::SceneNode* findRendererNode(const char* operation);
+    void destroyBody();
+
+    BulletScene* scene = nullptr;
+    BulletActorParams actorParams;
+    Ogre::SceneNode* rendererNode = nullptr;
+    std::shared_ptr<BulletShape> shape;
+    BulletActor* actor = nullptr;
+    BulletActorGroup* actorGroup = nullptr;
+    std::vector<GameObject*> pendingPartners;
+
+private:
+    void subscribe();
+    void unsubscribe();
+    void positionChanged(Event* e);
+    void orientationChanged(Event* e);
+    void jumpStarted(Event* e);
+    void newFrame(Event* e);
+
+    GameObject* subscribedTo = nullptr;
+    bool writingBack = false;
+};
+
+} // namespace Lumbra
