@@ -3,6 +3,8 @@
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
 #include "core/GameObjectComponent.h"
+#include "level/Level.h"
+#include "physics/PhysXPhysicsComponent.h"
 
 #include <gmock/gmock.h>
 
@@ -36,6 +38,13 @@ protected:
                     "  o:changePosition(1.5, -2, 300)\n"
                     "  o:addGOC(LuaScriptComponent(o:getID() .. '_script'))\n"
                     "  print('made ' .. o:getID())\n"
+                    "  return o\n"
+                    "end\n");
+        writeObject("body",
+                    "body = {}\n"
+                    "function body.make(id)\n"
+                    "  local o = GameObject(id)\n"
+                    "  o:addGOC(PhysicsComponent(id .. '_physics'))\n"
                     "  return o\n"
                     "end\n");
         // Returns an object the factory built for it, which Lua never owned.
@@ -193,4 +202,22 @@ TEST_F(ObjectFactoryTest, RendererComponentsFromScripts)
         lua("local r = RendererComponent('plain'); r:setMesh('box.mesh'); r:setScale(1, 0, 1); "
             "local ok = pcall(function() return RendererComponent() end); print(ok)"),
         "false\n");
+}
+
+// Every new object with a body is named to the active player's body, which then
+// reports their collisions (kept pending until the bodies exist).
+TEST_F(ObjectFactoryTest, TheActivePlayerHearsOfCollisionsWithNewBodies)
+{
+    Level level("lvl");
+    auto* player = new GameObject("player");
+    auto* playerBody = new PhysXPhysicsComponent("player_physics");
+    player->addGOC(playerBody);
+    level.setPlayerObject1(player);
+    level.setActivePlayer(player);
+    Current::getSingleton().level = &level;
+    std::unique_ptr<GameObject> withBody(objects().getGameObject("body", "lvl"));
+    std::unique_ptr<GameObject> without(objects().getGameObject("crate", "lvl"));
+    Current::getSingleton().level = nullptr;
+    ASSERT_NE(withBody, nullptr);
+    EXPECT_EQ(playerBody->getPendingPartners(), std::vector<GameObject*>{withBody.get()});
 }
