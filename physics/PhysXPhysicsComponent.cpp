@@ -150,8 +150,7 @@ void PhysXPhysicsComponent::notifyOnCollisionWith(GameObject* other)
         // that asked for the reports.
         actorGroup->setCollisionCallback(dynamicPartner->actorGroup, 2, true);
         dynamicPartner->actorGroup->setCollisionCallback(actorGroup, 2, true);
-    }
-    else if (getOwner())
+    } else if (getOwner())
         partner->notifyOnCollisionWith(getOwner());
 }
 
@@ -165,38 +164,38 @@ void PhysXPhysicsComponent::addForce(const DVector3& force)
     actor->addImpulse(toOgre(force));
 }
 
-Ogre::SceneNode* PhysXPhysicsComponent::findRendererNode(const char* operation)
+Ogre::SceneNode* PhysXPhysicsComponent::bakeRendererShape(bool triangleMesh)
 {
+    const std::string where = "PhysicsComponent::createInScene : " + getID() + " : ";
     GameObject* owner = getOwner();
     auto* renderer = owner
         ? dynamic_cast<OgreRendererComponent*>(owner->getComponent(ComponentFamily::RENDERER))
         : nullptr;
     if (!renderer || !renderer->getSceneNode()) {
-        reportContentError(std::string(operation) + " : " + getID() + " : " +
+        reportContentError(where +
                            (owner ? "the object " + owner->getID()
                                   : std::string("a component without an object")) +
                            " has no attached renderer; no body made");
         return nullptr;
     }
-    return renderer->getSceneNode();
+    Ogre::SceneNode* node = renderer->getSceneNode();
+    try {
+        shape = triangleMesh ? BulletShape::triangleMesh(renderer->getMesh(), node->getScale())
+                             : BulletShape::convexHull(renderer->getMesh(), node->getScale());
+    } catch (const std::exception& e) {
+        reportContentError(where + e.what() + "; no body made");
+        return nullptr;
+    }
+    return node;
 }
 
 void PhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
 {
     if (actor || !physicsScene)
         return;
-    Ogre::SceneNode* node = findRendererNode("PhysicsComponent::createInScene");
+    Ogre::SceneNode* node = bakeRendererShape(false);
     if (!node)
         return;
-    auto* renderer =
-        static_cast<OgreRendererComponent*>(getOwner()->getComponent(ComponentFamily::RENDERER));
-    try {
-        shape = BulletShape::convexHull(renderer->getMesh(), node->getScale());
-    } catch (const std::exception& e) {
-        reportContentError("PhysicsComponent::createInScene : " + getID() + " : " + e.what() +
-                           "; no body made");
-        return;
-    }
     scene = physicsScene;
     rendererNode = node;
     actorGroup = scene->createActorGroup(actorParams.group);

@@ -50,9 +50,10 @@ public:
     static PhysXPhysicsComponent* findByGroup(const std::string& groupName);
 
 protected:
-    // The owner's renderer node, or none (with a line naming the object) when the
-    // owner has no attached renderer.
-    Ogre::SceneNode* findRendererNode(const char* operation);
+    // Bakes shape from the owner's attached renderer mesh at its node's scale (a
+    // triangle mesh or a convex hull) and returns that node; none, with a line
+    // naming the object, when there is no attached renderer or the mesh fails.
+    Ogre::SceneNode* bakeRendererShape(bool triangleMesh);
     void destroyBody();
 
     BulletScene* scene = nullptr;

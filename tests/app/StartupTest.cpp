@@ -131,6 +131,16 @@ protected:
         run.copyOgreFiles();
         run.mkdir("objects");
     }
+    // Runs app, which may take DISPLAY away; it is back afterwards.
+    static int runRestoringDisplay(RecordingApplication& app)
+    {
+        struct Restore {
+            std::string value;
+            ~Restore() { setenv("DISPLAY", value.c_str(), 1); }
+        } restore{std::getenv("DISPLAY")};
+        return EntryPoint::run(app);
+    }
+
     LumbraTest::RunFolder run;
 };
 
@@ -199,20 +209,14 @@ TEST_F(StartupTest, InputThatCannotOpenEndsStartUpWithCodeOne)
 {
     run.write("config.lua", LumbraTest::configScript());
     RecordingApplication app;
-    const std::string display = std::getenv("DISPLAY");
+    app.breakInput = true;
     testing::internal::CaptureStderr();
-    int code;
-    {
-        struct Restore {
-            std::string value;
-            ~Restore() { setenv("DISPLAY", value.c_str(), 1); }
-        } restore{display};
-        app.breakInput = true;
-        code = EntryPoint::run(app);
-    }
+    const int code = runRestoringDisplay(app);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
-    EXPECT_THAT(errors, HasSubstr("An exception has occured!\nThe keyboard and mouse could not be opened: "));
+    EXPECT_THAT(
+        errors,
+        HasSubstr("An exception has occured!\nThe keyboard and mouse could not be opened: "));
     EXPECT_EQ(app.frames, 0);
 }
 
@@ -220,17 +224,9 @@ TEST_F(StartupTest, BrokenConfigurationEndsStartUpWithCodeOne)
 {
     run.write("config.lua", "config = { make = 3 ");
     RecordingApplication app;
-    const std::string display = std::getenv("DISPLAY");
+    app.hideDisplayForErrors = true;
     testing::internal::CaptureStderr();
-    int code;
-    {
-        struct Restore {
-            std::string value;
-            ~Restore() { setenv("DISPLAY", value.c_str(), 1); }
-        } restore{display};
-        app.hideDisplayForErrors = true;
-        code = EntryPoint::run(app);
-    }
+    const int code = runRestoringDisplay(app);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_THAT(errors, HasSubstr("status=1, config.lua:1:"));
