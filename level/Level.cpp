@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "core/NameHelpers.h"
+#include "level/LevelBlock.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,7 +13,11 @@ Level::Level(std::string id) : id(std::move(id)) {}
 
 Level::~Level()
 {
-    // Blocks are not deleted here: the streaming level type owns and closes them.
+    // The streaming level type releases its blocks (and their scene nodes) first.
+    for (LevelBlock* block : loadedBlocks)
+        delete block;
+    for (LevelBlock* block : closedBlocks)
+        delete block;
     if (playerObject2 != playerObject1) {
         delete playerObject2;
     }
@@ -136,8 +141,10 @@ bool Level::isFinishBlock(const std::string& blockID) const
 
 LevelBlock* Level::getLoadedBlock(const std::string& blockID) const
 {
-    // Blocks cannot be asked for their identifiers until LevelBlock exists.
-    (void)blockID;
+    for (const auto* list : {&loadedBlocks, &closedBlocks})
+        for (LevelBlock* block : *list)
+            if (block->getID() == blockID)
+                return block;
     return nullptr;
 }
 

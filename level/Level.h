@@ -17,7 +17,7 @@ public:
     static constexpr int RIGHT_TO_LEFT = 2;
 
     explicit Level(std::string id);
-    // Deletes the player objects; the blocks are left to the level type that streams them.
+    // Deletes the blocks still loaded or closed, then the player objects.
     virtual ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;

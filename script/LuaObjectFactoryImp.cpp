@@ -8,6 +8,8 @@
 #include "core/LiveObjects.h"
 #include "core/NameHelpers.h"
 #include "level/Level.h"
+#include "level/LevelBlock.h"
+#include "level/LevelBlockTerrain.h"
 #include "physics/PhysicsComponent.h"
 #include "script/LuaManager.h"
 #include "script/LuaOwnership.h"
@@ -21,6 +23,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 namespace Lumbra {
 
@@ -110,29 +113,54 @@ GameObject* LuaObjectFactoryImp::getGameObject(const std::string& name, const st
                           ": a make asks the factory for \"" + name +
                           "\", which it is building already (endless recursion)");
     }
-    const bool outermost = building.empty();
-    building.push_back(name);
-    GameObject* o = nullptr;
+    GameObject* o =
+        request<GameObject>(name, composeID(name, id), "GameObject", gameObjectFile(name), true);
+    return o;
+}
+
+template <typename T>
+T* LuaObjectFactoryImp::request(const std::string& name, const std::string& fullId,
+                                const char* className, const std::string& file, bool gameObject)
+{
+    const bool outermost = building.empty() && buildingOther == 0;
+    if (gameObject)
+        building.push_back(name);
+    else
+        ++buildingOther;
+    T* result = nullptr;
     try {
-        o = callMake<GameObject>(name, composeID(name, id), "GameObject", gameObjectFile(name),
-                                 !outermost);
+        result = callMake<T>(name, fullId, className, file, !outermost);
     } catch (...) {
-        building.pop_back();
+        if (gameObject)
+            building.pop_back();
+        else
+            --buildingOther;
+        if (outermost)
+            dropBuiltInRequest(true);
         throw;
     }
-    building.pop_back();
-    if (o)
-        registerBuilt(o);
-    if (outermost) {
-        // A request that failed leaves nothing half-built behind: what its
-        // nested requests built goes too.
-        if (!o)
-            for (GameObject* built : builtInRequest)
-                if (LiveObjects::contains(built))
-                    delete built;
-        builtInRequest.clear();
+    if (gameObject)
+        building.pop_back();
+    else
+        --buildingOther;
+    if constexpr (std::is_same_v<T, GameObject>) {
+        if (result)
+            registerBuilt(result);
     }
-    return o;
+    // A request that failed leaves nothing half-built behind: what its nested requests built
+    // goes too.
+    if (outermost)
+        dropBuiltInRequest(result == nullptr);
+    return result;
+}
+
+void LuaObjectFactoryImp::dropBuiltInRequest(bool failed)
+{
+    if (failed)
+        for (GameObject* built : builtInRequest)
+            if (LiveObjects::contains(built))
+                delete built;
+    builtInRequest.clear();
 }
 
 void LuaObjectFactoryImp::registerBuilt(GameObject* o)
@@ -147,7 +175,8 @@ void LuaObjectFactoryImp::registerBuilt(GameObject* o)
     // The active player hears of its collisions with every new object that has a body.
     GameObject* player = current && current->level ? current->level->getActivePlayer() : nullptr;
     if (player && player != o && LiveObjects::contains(player)) {
-        auto* playerPhysics = dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS));
+        auto* playerPhysics =
+            dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS));
         if (playerPhysics && o->getComponent(ComponentFamily::PHYSICS)) {
             playerPhysics->notifyOnCollisionWith(o);
             // A ragdoll's collision filter with the player is applied here once ragdolls exist.
@@ -165,14 +194,23 @@ std::string LuaObjectFactoryImp::gameObjectFile(const std::string& name) const
     return config->get("GAMEOBJECT_DIRECTORY") + name + config->get("GAMEOBJECT_FILEEXTENSION");
 }
 
+std::string LuaObjectFactoryImp::contentFile(const char* directoryKey, const char* extensionKey,
+                                             const std::string& name) const
+{
+    Config* config = Config::getSingletonPtr();
+    if (!config)
+        return name;
+    return config->get(directoryKey) + name + config->get(extensionKey);
+}
+
 LevelBlockTerrain* LuaObjectFactoryImp::getLevelBlockTerrain(const std::string& name,
                                                              const std::string& id)
 {
-    // Terrains, blocks and levels are built here once their classes exist.
     if (!listed(levelBlockTerrainNames, name))
         return nullptr;
-    (void)id;
-    return nullptr;
+    return request<LevelBlockTerrain>(
+        name, composeID(name, id), "LevelBlockTerrain",
+        contentFile("LEVELBLOCKTERRAIN_DIRECTORY", "LEVELBLOCKTERRAIN_FILEEXTENSION", name), false);
 }
 
 LevelBlock* LuaObjectFactoryImp::getLevelBlock(const std::string& name, const std::string& id,
@@ -180,17 +218,17 @@ LevelBlock* LuaObjectFactoryImp::getLevelBlock(const std::string& name, const st
 {
     if (!listed(levelBlockNames, name))
         return nullptr;
-    (void)id;
-    (void)composeId;
-    return nullptr;
+    return request<LevelBlock>(
+        name, composeId ? composeID(name, id) : id, "LevelBlock",
+        contentFile("LEVELBLOCK_DIRECTORY", "LEVELBLOCK_FILEEXTENSION", name), false);
 }
 
 Level* LuaObjectFactoryImp::getLevel(const std::string& name, const std::string& id)
 {
     if (!listed(levelNames, name))
         return nullptr;
-    (void)id;
-    return nullptr;
+    return request<Level>(name, composeID(name, id), "Level",
+                          contentFile("LEVEL_DIRECTORY", "LEVEL_FILEEXTENSION", name), false);
 }
 
 } // namespace Lumbra

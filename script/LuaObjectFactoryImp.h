@@ -35,15 +35,25 @@ public:
 private:
     void registerBuilt(GameObject* o);
     std::string gameObjectFile(const std::string& name) const;
+    std::string contentFile(const char* directoryKey, const char* extensionKey,
+                            const std::string& name) const;
+    // One build through a content file's make; gameObject tells which kind of name it is.
+    template <typename T>
+    T* request(const std::string& name, const std::string& fullId, const char* className,
+               const std::string& file, bool gameObject);
+    // Ends the outermost request; a failed one deletes what its nested requests built.
+    void dropBuiltInRequest(bool failed);
 
     std::vector<std::string> gameObjectNames;
     std::vector<std::string> levelBlockTerrainNames;
     std::vector<std::string> levelBlockNames;
     std::vector<std::string> levelNames;
 
-    // The names whose make is running, outermost first, and the objects that
-    // nested requests built during the outermost one.
+    // The game object names whose make is running, outermost first, how many terrain, block
+    // and level makes are running, and the objects that nested requests built during the
+    // outermost one.
     std::vector<std::string> building;
+    int buildingOther = 0;
     std::vector<GameObject*> builtInRequest;
 };
 

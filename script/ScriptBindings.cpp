@@ -3,6 +3,9 @@
 
 #include "app/Config.h"
 #include "app/Current.h"
+#include "level/Level.h"
+#include "level/LevelBlock.h"
+#include "level/LevelBlockTerrain.h"
 #include "script/LiveCall.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/LuaScriptComponent.h"
@@ -76,7 +79,10 @@ void ScriptBindings::registerClasses(lua_State* state)
         class_<Config>("Config").def("define", &Config::define).def("get", &Config::get),
         class_<Current>("Current"),
         class_<LuaObjectFactoryImp>("LuaObjectFactoryImp")
-            .def("getGameObject", &LuaObjectFactoryImp::getGameObject),
+            .def("getGameObject", &LuaObjectFactoryImp::getGameObject)
+            .def("getLevelBlockTerrain", &LuaObjectFactoryImp::getLevelBlockTerrain)
+            .def("getLevelBlock", &LuaObjectFactoryImp::getLevelBlock)
+            .def("getLevel", &LuaObjectFactoryImp::getLevel),
         class_<LuaScriptComponent, GameObjectComponent>("LuaScriptComponent")
             .def(constructor<const std::string&>())
             .def("addLuaEventListener", &LiveCall<&LuaScriptComponent::addLuaEventListener>::call),

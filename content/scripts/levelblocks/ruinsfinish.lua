@@ -1,0 +1,38 @@
+-- The last stretch of ruins: the finish gate goes up at its right end,
+-- so everything here stays left of it.
+ruinsfinish = {}
+
+-- kind, tag, x, y, z: crates stand behind the walking lane (z = -200), pickups float
+-- on it 80 over the ground.
+local objects = {
+    { "crate", "c1", -150, 40, -200 },
+    { "crate", "c2", 300, 40, -200 },
+    { "healthpickup", "h1", -400, 80, 0 },
+    { "manapickup", "m1", 100, 80, 0 },
+}
+
+function ruinsfinish.make(id)
+    local b = RenderableLevelBlock(id)
+    b:setWidth(2000)
+    b:setYPosition(0)
+    b:limitZRange(-300, 300)
+    b:setSpawnPointLeft(-750, 60, 0)
+    b:setSpawnPointRight(750, 60, 0)
+    local factory = getObjectFactory()
+    local terrain = factory:getLevelBlockTerrain("ruins", id .. "t_")
+    if terrain then
+        b:setTerrain(terrain)
+    else
+        print(id .. ": no terrain \"ruins\"")
+    end
+    for _, p in ipairs(objects) do
+        local o = factory:getGameObject(p[1], id .. p[2] .. "_")
+        if o then
+            o:changePosition(p[3], p[4], p[5])
+            b:addObject(o)
+        else
+            print(id .. ": no game object \"" .. p[1] .. "\" for " .. p[2])
+        end
+    end
+    return b
+end

@@ -1,0 +1,429 @@
+#include "level/OgreLevel.h"
+
+#include "app/Config.h"
+#include "core/ComponentFamily.h"
+#include "core/GameObject.h"
+#include "core/LevelEvent.h"
+#include "core/LiveObjects.h"
+#include "core/PositionChangedEvent.h"
+#include "level/OgreLevelBlock.h"
+#include "level/OgreLevelBlockTerrain.h"
+#include "core/Terrain.h"
+#include "physics/PhysicsComponent.h"
+#include "presentation/OgreRendererComponent.h"
+#include "script/IObjectFactoryImp.h"
+#include "script/ObjectFactory.h"
+
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <utility>
+
+namespace Lumbra {
+
+namespace {
+
+std::ostream& operator<<(std::ostream& out, const DVector3& v)
+{
+    return out << v.x << "," << v.y << "," << v.z;
+}
+
+IObjectFactoryImp* factory()
+{
+    ObjectFactory* front = ObjectFactory::getSingletonPtr();
+    return front ? front->imp : nullptr;
+}
+
+// Where a content name's file lives, for lines that send the author to it.
+std::string contentFile(const char* directoryKey, const char* extensionKey, const std::string& name)
+{
+    Config* config = Config::getSingletonPtr();
+    if (!config)
+        return name;
+    return config->get(directoryKey) + name + config->get(extensionKey);
+}
+
+DVector3 plus(const DVector3& a, const DVector3& b)
+{
+    return DVector3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+
+} // namespace
+
+OgreLevel::OgreLevel(std::string id) : Level(std::move(id)) {}
+
+OgreLevel::~OgreLevel()
+{
+    stopWatchingPlayer();
+    destroyBlocks();
+    for (LevelBlock* block : closedBlocks)
+        releaseBlock(block);
+    closedBlocks.clear();
+}
+
+OgreLevel* OgreLevel::build(const std::string& name, const std::string& levelID)
+{
+    const std::string file = contentFile("LEVEL_DIRECTORY", "LEVEL_FILEEXTENSION", name);
+    IObjectFactoryImp* imp = factory();
+    Level* level = imp ? imp->getLevel(name, levelID) : nullptr;
+    if (!level) {
+        std::cout << "OgreLevel::build : " << file << ": no level was built from \"" << name
+                  << "\" (the file is missing or broken)" << std::endl;
+        return nullptr;
+    }
+    auto* renderable = dynamic_cast<OgreLevel*>(level);
+    if (!renderable) {
+        std::cout << "OgreLevel::build : " << file << ": " << name
+                  << ".make returns a Level, but only a RenderableLevel can be played" << std::endl;
+        delete level;
+        return nullptr;
+    }
+    const auto blocks = renderable->getBlockIDs().size();
+    if (blocks < MINIMUM_BLOCKS) {
+        std::cout << "OgreLevel::build : " << file << ": the level " << renderable->getID()
+                  << " has " << blocks << " block(s); a level needs at least " << MINIMUM_BLOCKS
+                  << std::endl;
+        delete renderable;
+        return nullptr;
+    }
+    return renderable;
+}
+
+OgreLevelBlock* OgreLevel::renderable(LevelBlock* block, const char* operation) const
+{
+    auto* result = dynamic_cast<OgreLevelBlock*>(block);
+    if (block && !result)
+        std::cout << "OgreLevel::" << operation << " : " << block->getID()
+                  << " is not a RenderableLevelBlock" << std::endl;
+    return result;
+}
+
+void OgreLevel::releaseBlock(LevelBlock* block)
+{
+    if (!block)
+        return;
+    if (block == finishBlock)
+        finishBlock = nullptr;
+    const std::string nodeName = block->getID() + "Node";
+    delete block;
+    if (sceneManager && sceneManager->hasSceneNode(nodeName))
+        sceneManager->getRootSceneNode()->removeAndDestroyChild(nodeName);
+}
+
+void OgreLevel::destroyBlocks()
+{
+    std::vector<LevelBlock*> blocks;
+    blocks.swap(loadedBlocks);
+    for (LevelBlock* block : blocks)
+        releaseBlock(block);
+    sceneManager = nullptr;
+}
+
+LevelBlock* OgreLevel::loadNextBlock()
+{
+    if (loadMode == LEFT_TO_RIGHT) {
+        if (blockIndex >= static_cast<int>(blockIDs.size()) - 1)
+            return nullptr;
+        ++blockIndex;
+    } else {
+        if (blockIndex <= 0)
+            return nullptr;
+        --blockIndex;
+    }
+    std::cout << "OgreLevel::loadNextBlock : loading block nr " << blockIndex << std::endl;
+    return loadBlock(blockIDs[static_cast<std::size_t>(blockIndex)]);
+}
+
+void OgreLevel::closeTrailingBlock()
+{
+    unloadOldestClosedBlock();
+    if (loadedBlocks.empty())
+        return;
+    LevelBlock* first = loadedBlocks.front();
+    loadedBlocks.erase(loadedBlocks.begin());
+    closeBlock(first);
+    closedBlocks.push_back(first);
+    if (loadedBlocks.empty())
+        return;
+    if (OgreLevelBlock* next = renderable(loadedBlocks.front(), "closeTrailingBlock")) {
+        if (loadMode == LEFT_TO_RIGHT)
+            next->createLeftWall();
+        else
+            next->createRightWall();
+    }
+}
+
+void OgreLevel::unloadOldestClosedBlock()
+{
+    if (closedBlocks.empty())
+        return;
+    LevelBlock* oldest = closedBlocks.front();
+    unloadBlock(oldest);
+    closedBlocks.erase(closedBlocks.begin());
+    releaseBlock(oldest);
+}
+
+void OgreLevel::setUpScene(Ogre::SceneManager* manager, BulletScene* scene)
+{
+    sceneManager = manager;
+    physicsScene = scene;
+    placementCursor = getLoadMode() == LEFT_TO_RIGHT ? 0.0 : 400000.0;
+    attachPlayerObject(playerObject1);
+    attachPlayerObject(playerObject2);
+}
+
+LevelBlock* OgreLevel::getBlockAt(int x)
+{
+    for (LevelBlock* block : loadedBlocks) {
+        auto* b = static_cast<OgreLevelBlock*>(block);
+        const int lo = static_cast<int>(b->getPosition().x) - b->getWidth() / 2;
+        if (lo < x && x < lo + b->getWidth()) {
+            missReported = false;
+            return block;
+        }
+    }
+    if (!missReported) {
+        missReported = true;
+        std::cout << "No current block found for " << x << " in : " << std::endl;
+        for (LevelBlock* block : loadedBlocks) {
+            auto* b = static_cast<OgreLevelBlock*>(block);
+            const int lo = static_cast<int>(b->getPosition().x) - b->getWidth() / 2;
+            std::cout << b->getID() << " " << lo << " <-> " << lo + b->getWidth() << std::endl;
+        }
+    }
+    return nullptr;
+}
+
+void OgreLevel::respawnPlayer()
+{
+    GameObject* player = getActivePlayer();
+    if (!player)
+        return;
+    auto* b = static_cast<OgreLevelBlock*>(getBlockAt(static_cast<int>(player->getPosition().x)));
+    if (!b || !player->getComponent(ComponentFamily::PHYSICS))
+        return;
+    // A ragdoll is held still while it is moved once ragdolls exist.
+    const DVector3 spawn =
+        loadMode == LEFT_TO_RIGHT ? b->getSpawnPointLeft() : b->getSpawnPointRight();
+    const DVector3 p = plus(b->getPosition(), spawn);
+    player->changePosition(p.x, p.y, p.z);
+}
+
+void OgreLevel::spawnPlayerOnBlock(LevelBlock* block)
+{
+    OgreLevelBlock* b = renderable(block, "spawnPlayerOnBlock");
+    if (!b) {
+        std::cout << "OgreLevel::spawnPlayerOnBlock : no block to spawn on" << std::endl;
+        return;
+    }
+    const DVector3 spawn =
+        loadMode == LEFT_TO_RIGHT ? b->getSpawnPointLeft() : b->getSpawnPointRight();
+    const DVector3 p = plus(b->getPosition(), spawn);
+    std::cout << "OgreLevel::spawnPlayerOnBlock : " << p << std::endl;
+    if (GameObject* player = getActivePlayer())
+        player->changePosition(p.x, p.y, p.z);
+}
+
+DVector3 OgreLevel::toBlockCoordinates(const DVector3& world)
+{
+    auto* b = static_cast<OgreLevelBlock*>(getBlockAt(static_cast<int>(world.x)));
+    if (!b) {
+        std::cout << "OgreLevel::toBlockCoordinates : no loaded block holds " << world
+                  << "; using 0,0,0" << std::endl;
+        return DVector3(0.0, 0.0, 0.0);
+    }
+    return DVector3(world.x - b->getPosition().x, world.y, world.z);
+}
+
+DVector3 OgreLevel::toWorldCoordinates(const DVector3& local, LevelBlock* block)
+{
+    OgreLevelBlock* b = renderable(block, "toWorldCoordinates");
+    const double x = b ? b->getPosition().x : 0.0;
+    return DVector3(local.x + x, local.y, local.z);
+}
+
+LevelBlock* OgreLevel::loadBlock(const std::string& blockID)
+{
+    const auto found = blockFiles.find(blockID);
+    if (found == blockFiles.end()) {
+        std::cout << "OgreLevel::loadBlock : " << getID() << " has no block " << blockID
+                  << std::endl;
+        return nullptr;
+    }
+    const std::string& name = found->second;
+    const std::string file = contentFile("LEVELBLOCK_DIRECTORY", "LEVELBLOCK_FILEEXTENSION", name);
+    IObjectFactoryImp* imp = factory();
+    LevelBlock* built = imp ? imp->getLevelBlock(name, blockID, false) : nullptr;
+    if (!built) {
+        std::cout << "OgreLevel::loadBlock : " << file << ": no level block was built for "
+                  << blockID << " (the file is missing or broken); the level goes on without it"
+                  << std::endl;
+        return nullptr;
+    }
+    auto* block = dynamic_cast<OgreLevelBlock*>(built);
+    if (!block) {
+        std::cout << "OgreLevel::loadBlock : " << file << ": " << name
+                  << ".make returns a LevelBlock, but only a RenderableLevelBlock can be placed"
+                  << std::endl;
+        delete built;
+        return nullptr;
+    }
+    auto* terrain = dynamic_cast<OgreLevelBlockTerrain*>(block->getTerrain());
+    if (!terrain || !terrain->getForeground())
+        std::cout << "OgreLevel::loadBlock : " << file << ": the block " << blockID
+                  << (block->getTerrain() ? " has a terrain without a shown foreground"
+                                          : " has no terrain")
+                  << ": it has no ground" << std::endl;
+
+    loadedBlocks.push_back(block);
+    placeBlock(block);
+    raiseLevelEvent(LevelEvent::BLOCK_LOADED, block);
+    if (getNextBlockID(blockID, false).empty()) {
+        finishBlock = getLoadedBlock(getNextBlockID(blockID, true));
+        if (finishBlock)
+            placeFinish(finishBlock);
+    }
+    return block;
+}
+
+void OgreLevel::closeBlock(LevelBlock* block)
+{
+    std::cout << "OgreLevel::closeBlock : " << block->getID() << std::endl;
+    raiseLevelEvent(LevelEvent::BLOCK_CLOSED, block);
+}
+
+void OgreLevel::unloadBlock(LevelBlock* block)
+{
+    std::cout << "OgreLevel::unloadBlock : " << block->getID() << std::endl;
+    raiseLevelEvent(LevelEvent::BLOCK_BEFORE_UNLOAD, block);
+}
+
+void OgreLevel::placeFinish(LevelBlock* block)
+{
+    OgreLevelBlock* b = renderable(block, "placeFinish");
+    if (!b)
+        return;
+    DVector3 spawn;
+    if (loadMode == RIGHT_TO_LEFT) {
+        spawn = b->getSpawnPointLeft();
+        b->createLeftWall();
+    } else {
+        spawn = b->getSpawnPointRight();
+        b->createRightWall();
+    }
+    IObjectFactoryImp* imp = factory();
+    if (GameObject* finish = imp ? imp->getGameObject("finish", "finishGO") : nullptr) {
+        OgreLevelBlock::attachObject(b, finish);
+        finish->changePosition(spawn.x, spawn.y, spawn.z);
+    } else {
+        std::cout << "OgreLevel::placeFinish : "
+                  << contentFile("GAMEOBJECT_DIRECTORY", "GAMEOBJECT_FILEEXTENSION", "finish")
+                  << ": no finish was built; the level can still be won" << std::endl;
+    }
+    stopWatchingPlayer();
+    if (GameObject* player = getActivePlayer()) {
+        player->addEventListener(PositionChangedEvent::POSITION_CHANGED, this,
+                                 &OgreLevel::onActivePlayerMoved);
+        watchedPlayer = player;
+    }
+}
+
+void OgreLevel::placeBlock(LevelBlock* block)
+{
+    OgreLevelBlock* b = renderable(block, "placeBlock");
+    if (!b || !sceneManager)
+        return;
+    Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(
+        b->getID() + "Node", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    b->setSceneNode(node);
+    b->setPhysicsScene(physicsScene);
+    const int w = b->getWidth();
+    const int h = w / 2;
+    if (loadMode == LEFT_TO_RIGHT)
+        placementCursor += h;
+    else
+        placementCursor -= h;
+    b->setXPosition(static_cast<int>(placementCursor));
+    if (loadMode == LEFT_TO_RIGHT)
+        placementCursor += w - h;
+    else
+        placementCursor -= w - h;
+    b->render();
+}
+
+void OgreLevel::attachPlayerObject(GameObject* player)
+{
+    if (!player)
+        return;
+    if (auto* renderer =
+            dynamic_cast<OgreRendererComponent*>(player->getComponent(ComponentFamily::RENDERER)))
+        renderer->attachToScene(sceneManager);
+    // A player's particle emitter is attached here once particles exist.
+    if (auto* body =
+            dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS)))
+        body->createInScene(physicsScene);
+}
+
+std::vector<GameObject*> OgreLevel::getObjectsInRadius(int radius, const DVector3& position)
+{
+    std::vector<GameObject*> found;
+    auto* b = static_cast<OgreLevelBlock*>(getBlockAt(static_cast<int>(position.x)));
+    if (!b) {
+        std::cout << "ERROR : Lumbra::OgreLevel::getObjectsInRadius : currentblock was NULL"
+                  << std::endl;
+        return found;
+    }
+    const double rel = position.x - b->getPosition().x;
+    const int xLow = static_cast<int>(rel - radius);
+    const int xHigh = static_cast<int>(rel + radius);
+    const int zLow = static_cast<int>(position.z - std::abs(b->getZBack()) - 20.0);
+    const int zHigh = static_cast<int>(position.z + std::abs(b->getZFront()) + 20.0);
+    for (GameObject* object : b->getObjects()) {
+        if (!LiveObjects::contains(object))
+            continue;
+        const DVector3 p = object->getPosition();
+        if (xLow < p.x && p.x < xHigh && zLow < p.z && p.z < zHigh)
+            found.push_back(object);
+    }
+    return found;
+}
+
+void OgreLevel::onActivePlayerMoved(Event* e)
+{
+    (void)e;
+    GameObject* player = getActivePlayer();
+    if (!player || !finishBlock || won)
+        return;
+    const DVector3 p = player->getPosition();
+    if (getBlockAt(static_cast<int>(p.x)) != finishBlock)
+        return;
+    auto* b = static_cast<OgreLevelBlock*>(finishBlock);
+    const double rel = p.x - b->getPosition().x;
+    const bool passed = loadMode == RIGHT_TO_LEFT ? rel <= b->getSpawnPointLeft().x
+                                                  : rel >= b->getSpawnPointRight().x;
+    if (!passed)
+        return;
+    won = true;
+    stopWatchingPlayer();
+    raiseLevelEvent(LevelEvent::ON_WON, nullptr);
+}
+
+void OgreLevel::stopWatchingPlayer()
+{
+    if (watchedPlayer && LiveObjects::contains(watchedPlayer))
+        watchedPlayer->removeEventListenersOf(this);
+    watchedPlayer = nullptr;
+}
+
+void OgreLevel::raiseLevelEvent(const std::string& type, LevelBlock* block)
+{
+    // This dispatcher leaves its events to the raiser: freed once every listener has seen it.
+    std::unique_ptr<LevelEvent> event(new LevelEvent(type, block));
+    raise(event.get(), true);
+}
+
+} // namespace Lumbra
