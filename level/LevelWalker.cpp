@@ -49,6 +49,11 @@ void LevelWalker::tell(const char* type)
     walker->raise(new MovementEvent(type), true);
 }
 
+void LevelWalker::follow(Ogre::SceneNode* node)
+{
+    follow(node, Ogre::Vector3(0, 330, 1300), Ogre::Vector3(0, 160, -300));
+}
+
 void LevelWalker::step(double dt)
 {
     if (!walker || !LiveObjects::contains(walker))

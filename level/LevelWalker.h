@@ -24,9 +24,11 @@ public:
     LevelWalker(const LevelWalker&) = delete;
     LevelWalker& operator=(const LevelWalker&) = delete;
 
-    // The node keeps offset from the walker and looks at the walker plus lookOffset.
+    // The node keeps offset from the walker and looks at the walker plus lookOffset; without
+    // them, the game's side view: the walker low in the middle, the landscape behind it.
     void follow(Ogre::SceneNode* cameraNode, const Ogre::Vector3& offset,
                 const Ogre::Vector3& lookOffset);
+    void follow(Ogre::SceneNode* cameraNode);
     void setWalking(bool walking);
     bool isWalking() const { return walking; }
     int getJumps() const { return jumps; }

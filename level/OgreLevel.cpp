@@ -60,9 +60,6 @@ OgreLevel::~OgreLevel()
 {
     stopWatchingPlayer();
     destroyBlocks();
-    for (LevelBlock* block : closedBlocks)
-        releaseBlock(block);
-    closedBlocks.clear();
 }
 
 OgreLevel* OgreLevel::build(const std::string& name, const std::string& levelID)
@@ -116,10 +113,13 @@ void OgreLevel::releaseBlock(LevelBlock* block)
 
 void OgreLevel::destroyBlocks()
 {
-    std::vector<LevelBlock*> blocks;
-    blocks.swap(loadedBlocks);
-    for (LevelBlock* block : blocks)
-        releaseBlock(block);
+    // Closed blocks too: they are still in the scene, behind their wall.
+    for (auto* list : {&loadedBlocks, &closedBlocks}) {
+        std::vector<LevelBlock*> blocks;
+        blocks.swap(*list);
+        for (LevelBlock* block : blocks)
+            releaseBlock(block);
+    }
     sceneManager = nullptr;
 }
 
@@ -270,6 +270,12 @@ LevelBlock* OgreLevel::loadBlock(const std::string& blockID)
                   << ".make returns a LevelBlock, but only a RenderableLevelBlock can be placed"
                   << std::endl;
         delete built;
+        return nullptr;
+    }
+    if (sceneManager && sceneManager->hasSceneNode(blockID + "Node")) {
+        std::cout << "OgreLevel::loadBlock : " << file << ": a block " << blockID
+                  << " is in the scene already; the level goes on without this one" << std::endl;
+        delete block;
         return nullptr;
     }
     auto* terrain = dynamic_cast<OgreLevelBlockTerrain*>(block->getTerrain());

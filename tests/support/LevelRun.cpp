@@ -27,25 +27,22 @@
 
 namespace LumbraTest {
 
-namespace {
+LevelRun::InRunFolder::InRunFolder() : previous(std::filesystem::current_path().string())
+{
+    std::filesystem::current_path(TARVOK_RUN_DIR);
+}
 
-// The script layer reads config.lua and the content folders from the working directory.
-struct InRunFolder {
-    InRunFolder() : previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(TARVOK_RUN_DIR);
-    }
-    ~InRunFolder() { std::filesystem::current_path(previous); }
-    std::filesystem::path previous;
-};
-
-} // namespace
+LevelRun::InRunFolder::~InRunFolder()
+{
+    std::filesystem::current_path(previous);
+}
 
 LevelRun::LevelRun(const Settings& settings)
 {
     RenderStage::Settings stageSettings;
     stageSettings.width = settings.width;
     stageSettings.height = settings.height;
+    stageSettings.moreResourceLocations = {std::string(TARVOK_RUN_DIR) + "/media/constructions"};
     stage = std::make_unique<RenderStage>(stageSettings);
 
     world = new Lumbra::BulletWorld("time-controller:ogre", stage->getRoot());
@@ -55,7 +52,6 @@ LevelRun::LevelRun(const Settings& settings)
     bodiesAtStart = physicsScene->getActorCount();
 
     {
-        InRunFolder inRunFolder;
         new Lumbra::Current();
         new Lumbra::GameObjectCollection();
         new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
@@ -82,8 +78,7 @@ LevelRun::LevelRun(const Settings& settings)
     Lumbra::Current::getSingleton().pager = pager;
 
     walker = new Lumbra::LevelWalker(level->getActivePlayer(), settings.speed, 1);
-    walker->follow(stage->getSceneManager()->getSceneNode("PlayerCamNode"),
-                   Ogre::Vector3(0, 250, 1300), Ogre::Vector3(0, 50, -300));
+    walker->follow(stage->getSceneManager()->getSceneNode("PlayerCamNode"));
 }
 
 LevelRun::~LevelRun()

@@ -68,6 +68,12 @@ public:
 private:
     void levelEvent(Lumbra::Event* e);
 
+    // The game runs in its run folder: content files name what they read relative to it.
+    struct InRunFolder {
+        InRunFolder();
+        ~InRunFolder();
+        std::string previous;
+    } inRunFolder;
     std::unique_ptr<RenderStage> stage;
     Lumbra::BulletWorld* world = nullptr;
     Lumbra::BulletScene* physicsScene = nullptr;

@@ -77,6 +77,8 @@ void RenderStage::start(const Settings& settings)
     resources.addResourceLocation(settings.mediaDirectory.empty() ? TARVOK_MEDIA_DIR
                                                                   : settings.mediaDirectory,
                                   "FileSystem", Ogre::RGN_DEFAULT);
+    for (const std::string& location : settings.moreResourceLocations)
+        resources.addResourceLocation(location, "FileSystem", Ogre::RGN_DEFAULT);
     resources.initialiseAllResourceGroups();
 
     sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,

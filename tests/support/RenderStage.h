@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ogre {
 class Camera;
@@ -28,6 +29,7 @@ public:
         int height = 480;
         std::string pluginsFile; // empty: the game's plugins.cfg
         std::string mediaDirectory; // empty: the build's generated media
+        std::vector<std::string> moreResourceLocations; // folders, e.g. the game's constructions
         std::string logFile; // empty: Ogre logs nowhere
         unsigned seed = 1; // for anything in Ogre that draws random numbers
     };
