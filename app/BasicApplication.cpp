@@ -5,6 +5,8 @@
 #include "app/HostSystem.h"
 #include "app/ScriptInterface.h"
 #include "app/SystemControlFrameListener.h"
+#include "presentation/CaelumFrameListener.h"
+#include "presentation/SideScrollingCamera.h"
 #include "control/ControllerManager.h"
 #include "core/GameObjectCollection.h"
 #include "control/OISControllerManagerImp.h"
@@ -48,6 +50,14 @@ BasicApplication::~BasicApplication()
 
 void BasicApplication::releaseSingletons()
 {
+    if (camera) {
+        if (root)
+            root->removeFrameListener(camera);
+        delete camera;
+        camera = nullptr;
+    }
+    delete skyListener;
+    skyListener = nullptr;
     delete LuaManager::getSingletonPtr();
     if (ObjectFactory* factory = ObjectFactory::getSingletonPtr()) {
         delete factory->imp;
@@ -101,7 +111,8 @@ bool BasicApplication::setup()
     setupScene();
     resourceHook();
     loadResources();
-    // Sky listener (skyListener) is added here once the sky exists.
+    // The sky keeps its own clock and light from here on.
+    skyListener = new CaelumFrameListener(window, ogreCamera);
     createInput();
     systemControl = new SystemControlFrameListener();
     root->addFrameListener(systemControl);
@@ -171,13 +182,16 @@ void BasicApplication::chooseSceneManager()
 
 void BasicApplication::createCamera()
 {
-    // The side-scrolling camera controller (camera) takes this camera over once it exists.
     ogreCamera = sceneManager->createCamera("PlayerCam");
     Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode("PlayerCamNode");
     node->attachObject(ogreCamera);
     node->setPosition(0, 100, 1000);
     node->lookAt(Ogre::Vector3(0, -100, -300), Ogre::Node::TS_WORLD);
     ogreCamera->setNearClipDistance(5);
+    // Idle where it stands until the game gives it a target.
+    camera = new SideScrollingCamera();
+    camera->ogreCamera = ogreCamera;
+    root->addFrameListener(camera);
 }
 
 void BasicApplication::createViewports()
@@ -231,7 +245,8 @@ void BasicApplication::createInput()
                 input->destroyInputObject(keyboard);
             OIS::InputManager::destroyInputSystem(input);
         }
-        OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, std::string("The keyboard and mouse could not be opened: ") + e.eText,
+        OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR,
+                    std::string("The keyboard and mouse could not be opened: ") + e.eText,
                     "Application::createOIS");
     }
 }

@@ -53,9 +53,11 @@ public:
     BulletWorld* getWorld() const { return world; }
     BulletScene* getPhysicsScene() const { return physicsScene; }
     SystemControlFrameListener* getSystemControl() const { return systemControl; }
+    SideScrollingCamera* getCamera() const { return camera; }
+    CaelumFrameListener* getSky() const { return skyListener; }
 
 protected:
-    SideScrollingCamera* camera = nullptr; // side-scrolling camera controller: not built yet
+    SideScrollingCamera* camera = nullptr;
     Ogre::Root* root = nullptr;
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::RenderWindow* window = nullptr;
@@ -63,7 +65,7 @@ protected:
     BulletWorld* world = nullptr;
     BulletScene* physicsScene = nullptr;
     AwesomiumUI* userInterface = nullptr; // HTML interface: not built yet
-    CaelumFrameListener* skyListener = nullptr; // sky: not built yet
+    CaelumFrameListener* skyListener = nullptr;
     SystemControlFrameListener* systemControl = nullptr;
     Ogre::Camera* ogreCamera = nullptr;
 

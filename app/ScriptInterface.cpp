@@ -1,5 +1,6 @@
 #include "app/ScriptInterface.h"
 
+#include "control/ControlBindings.h"
 #include "level/LevelBindings.h"
 #include "physics/PhysicsBindings.h"
 #include "presentation/PresentationBindings.h"
@@ -13,6 +14,7 @@ void ScriptInterface::install()
     LuaManager::addBindings(&PresentationBindings::registerClasses);
     LuaManager::addBindings(&PhysicsBindings::registerClasses);
     LuaManager::addBindings(&LevelBindings::registerClasses);
+    LuaManager::addBindings(&ControlBindings::registerClasses);
 }
 
 } // namespace Lumbra

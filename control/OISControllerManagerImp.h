@@ -16,6 +16,7 @@ public:
 
     virtual void setKeyboardBlocked(bool blocked) { keyboardBlocked = blocked; }
     virtual void setMouseBlocked(bool blocked) { mouseBlocked = blocked; }
+    bool isKeyboardBlocked() const { return keyboardBlocked; }
 
     // Takes the devices over and becomes their event callback.
     void setDevices(OIS::InputManager* inputManager, OIS::Keyboard* keyboard, OIS::Mouse* mouse);

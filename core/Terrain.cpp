@@ -19,7 +19,11 @@ Terrain::Terrain(std::string id, std::string mesh, int kind, int scaleX, int sca
     switch (kind) {
     case FOREGROUND:
         changePosition(0, 0, 0);
-        addGOC(new StaticPhysXPhysicsComponent(getID() + "_physics"));
+        {
+            auto* ground = new StaticPhysXPhysicsComponent(getID() + "_physics");
+            ground->setOpenEnds(true);
+            addGOC(ground);
+        }
         break;
     case BACKGROUND:
         changePosition(0, 0, -500);

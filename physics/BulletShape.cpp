@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -29,7 +30,7 @@ namespace {
 // and a wider margin keeps resting contacts on the cheap, stable margin path.
 constexpr btScalar convexMargin = 0.5f;
 
-enum class Kind { Hull, Mesh };
+enum class Kind { Hull, Mesh, OpenEndedMesh };
 using CacheKey = std::tuple<Kind, std::string, float, float, float>;
 
 std::mutex cacheMutex;
@@ -354,10 +355,75 @@ std::shared_ptr<BulletShape> BulletShape::convexHull(const std::string& mesh,
     });
 }
 
+namespace {
+
+// Lowers the upper edge of the end caps of a ground strip (the faces in the planes of the
+// smallest and largest x) by drop: where two strips meet at one height, a body sliding across
+// must not catch on the corner of the next strip's cap; a step up still stands as a wall.
+void lowerEndCaps(Geometry& g, float drop)
+{
+    if (g.positions.empty())
+        return;
+    float low = g.positions[0], high = g.positions[0];
+    for (std::size_t i = 0; i < g.positions.size(); i += 3) {
+        low = std::min(low, g.positions[i]);
+        high = std::max(high, g.positions[i]);
+    }
+    const float tolerance = 0.01f * std::max(1.0f, high - low);
+    auto x = [&](int v) { return g.positions[3 * std::size_t(v)]; };
+    auto y = [&](int v) { return g.positions[3 * std::size_t(v) + 1]; };
+    auto inPlane = [&](const int* t, float plane) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(x(t[k]) - plane) > tolerance)
+                return false;
+        return true;
+    };
+    for (float plane : {low, high}) {
+        std::vector<std::size_t> caps;
+        float top = -std::numeric_limits<float>::max();
+        for (std::size_t t = 0; t + 2 < g.indices.size(); t += 3)
+            if (inPlane(&g.indices[t], plane)) {
+                caps.push_back(t);
+                for (int k = 0; k < 3; ++k)
+                    top = std::max(top, y(g.indices[t + k]));
+            }
+        std::map<int, int> lowered;
+        for (std::size_t t : caps)
+            for (int k = 0; k < 3; ++k) {
+                const int v = g.indices[t + k];
+                if (y(v) < top - drop)
+                    continue;
+                auto found = lowered.find(v);
+                if (found == lowered.end()) {
+                    const int copy = static_cast<int>(g.positions.size() / 3);
+                    const float px = x(v), py = y(v) - drop,
+                                pz = g.positions[3 * std::size_t(v) + 2];
+                    g.positions.insert(g.positions.end(), {px, py, pz});
+                    found = lowered.emplace(v, copy).first;
+                }
+                g.indices[t + k] = found->second;
+            }
+    }
+}
+
+} // namespace
+
 std::shared_ptr<BulletShape> BulletShape::triangleMesh(const std::string& mesh,
                                                        const Ogre::Vector3& scale)
 {
-    return cached(Kind::Mesh, mesh, scale, [&] {
+    return bakeTriangleMesh(mesh, scale, false);
+}
+
+std::shared_ptr<BulletShape> BulletShape::groundMesh(const std::string& mesh,
+                                                     const Ogre::Vector3& scale)
+{
+    return bakeTriangleMesh(mesh, scale, true);
+}
+
+std::shared_ptr<BulletShape>
+BulletShape::bakeTriangleMesh(const std::string& mesh, const Ogre::Vector3& scale, bool openEnds)
+{
+    return cached(openEnds ? Kind::OpenEndedMesh : Kind::Mesh, mesh, scale, [&] {
         // The vertex array points into the geometry: both live as long as the shape.
         struct Data {
             Geometry geometry;
@@ -366,6 +432,8 @@ std::shared_ptr<BulletShape> BulletShape::triangleMesh(const std::string& mesh,
         auto data = std::make_shared<Data>();
         data->geometry = readMesh(mesh, scale, true);
         Geometry& g = data->geometry;
+        if (openEnds)
+            lowerEndCaps(g, 6.0f);
         btIndexedMesh triangles;
         triangles.m_numTriangles = static_cast<int>(g.indices.size() / 3);
         triangles.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(g.indices.data());

@@ -24,6 +24,11 @@ public:
                                                    const Ogre::Vector3& scale);
     static std::shared_ptr<BulletShape> triangleMesh(const std::string& mesh,
                                                      const Ogre::Vector3& scale);
+    // A triangle mesh of a ground strip: the upper edges of its end caps (the faces in the
+    // planes of its smallest and largest x) are lowered a little, so a body sliding across two
+    // strips that meet at one height does not catch there; a step up still stands.
+    static std::shared_ptr<BulletShape> groundMesh(const std::string& mesh,
+                                                   const Ogre::Vector3& scale);
     // Full extents (width, height, depth), centred on the actor's position.
     static std::shared_ptr<BulletShape> box(const Ogre::Vector3& size);
     // Along y: height is the distance between the centres of the two caps.
@@ -44,6 +49,8 @@ public:
     btCollisionShape* getBulletShape() const { return shape.get(); }
 
 private:
+    static std::shared_ptr<BulletShape> bakeTriangleMesh(const std::string& mesh,
+                                                         const Ogre::Vector3& scale, bool openEnds);
     BulletShape(std::unique_ptr<btCollisionShape> shape, double volume,
                 std::shared_ptr<void> keepAlive = {});
 

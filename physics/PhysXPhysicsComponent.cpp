@@ -164,7 +164,7 @@ void PhysXPhysicsComponent::addForce(const DVector3& force)
     actor->addImpulse(toOgre(force));
 }
 
-Ogre::SceneNode* PhysXPhysicsComponent::bakeRendererShape(bool triangleMesh)
+Ogre::SceneNode* PhysXPhysicsComponent::bakeRendererShape(bool triangleMesh, bool openEnds)
 {
     const std::string where = "PhysicsComponent::createInScene : " + getID() + " : ";
     GameObject* owner = getOwner();
@@ -180,8 +180,13 @@ Ogre::SceneNode* PhysXPhysicsComponent::bakeRendererShape(bool triangleMesh)
     }
     Ogre::SceneNode* node = renderer->getSceneNode();
     try {
-        shape = triangleMesh ? BulletShape::triangleMesh(renderer->getMesh(), node->getScale())
-                             : BulletShape::convexHull(renderer->getMesh(), node->getScale());
+        const std::string mesh = renderer->getMesh();
+        if (!triangleMesh)
+            shape = BulletShape::convexHull(mesh, node->getScale());
+        else if (openEnds)
+            shape = BulletShape::groundMesh(mesh, node->getScale());
+        else
+            shape = BulletShape::triangleMesh(mesh, node->getScale());
     } catch (const std::exception& e) {
         reportContentError(where + e.what() + "; no body made");
         return nullptr;

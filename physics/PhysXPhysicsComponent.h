@@ -53,7 +53,7 @@ protected:
     // Bakes shape from the owner's attached renderer mesh at its node's scale (a
     // triangle mesh or a convex hull) and returns that node; none, with a line
     // naming the object, when there is no attached renderer or the mesh fails.
-    Ogre::SceneNode* bakeRendererShape(bool triangleMesh);
+    Ogre::SceneNode* bakeRendererShape(bool triangleMesh, bool openEnds = false);
     void destroyBody();
 
     BulletScene* scene = nullptr;

@@ -19,7 +19,7 @@ void StaticPhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
 {
     if (actor || !physicsScene)
         return;
-    Ogre::SceneNode* node = bakeRendererShape(true);
+    Ogre::SceneNode* node = bakeRendererShape(true, openEnds);
     if (!node)
         return;
     scene = physicsScene;

@@ -1,14 +1,17 @@
-// Streaming cost: the game's first level run through by a scripted player at walking speed,
-// every frame drawn. Prints the median frame, the worst frame in which a block loaded and their
-// ratio, the time of one loadBlock, and the process's memory after each block is unloaded.
+// Playing and streaming cost: the game's first level run through by a scripted player that holds
+// the walking key and jumps when held back, every frame drawn. Prints the median frame, the
+// worst frame in which a block loaded and their ratio, the time of one loadBlock, the process's
+// memory after each block is unloaded, and each frame split into logic (the frame listeners),
+// physics and rendering (median, 95th percentile, worst).
 //
 //   bench_level [LEVEL] [SHOT_DIR]   (default level1; with SHOT_DIR, a screenshot every 2 s of
 //                                     play and one at each block load, close and the finish)
 //
-// Goals: the worst loading frame at most twice the median frame; memory flat from block to block.
+// Goals: the worst loading frame at most twice the median frame; memory flat from block to
+// block; logic plus physics at most 3 ms per frame.
 // Run under an X server (xvfb-run -a -s "-screen 0 1280x1024x24").
 #include "core/GameObject.h"
-#include "level/LevelWalker.h"
+#include "tests/support/ScriptedPlayer.h"
 #include "level/OgreLevel.h"
 #include "tests/support/LevelRun.h"
 #include "tests/support/PngFile.h"
@@ -41,12 +44,24 @@ double residentMegabytes()
     return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double median(std::vector<double> values)
+double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
         return 0.0;
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
+}
+
+double median(const std::vector<double>& values)
+{
+    return percentile(values, 0.5);
+}
+
+void printSpread(const char* name, const std::vector<double>& values)
+{
+    std::printf("%s_median: %.2f ms\n", name, percentile(values, 0.5));
+    std::printf("%s_p95: %.2f ms\n", name, percentile(values, 0.95));
+    std::printf("%s_worst: %.2f ms\n", name, percentile(values, 1.0));
 }
 
 // The level's lines go to a file: they would drown the figures.
@@ -69,6 +84,7 @@ int main(int argc, char** argv)
     std::vector<double> loadingFrames;
     std::vector<double> rssAfterUnload;
     std::vector<double> loadBlockTimes;
+    std::vector<double> logic, physics, rendering, logicAndPhysics;
     int shots = 0;
     double won = -1.0;
     {
@@ -88,7 +104,7 @@ int main(int argc, char** argv)
             if (line.rfind("BLOCK_BEFORE_UNLOAD", 0) == 0)
                 unloaded = true;
             if (line == "ON_WON")
-                run.getWalker()->setWalking(false);
+                run.getScriptedPlayer()->setWalking(false);
             if (reason.empty())
                 reason = line;
         };
@@ -102,14 +118,21 @@ int main(int argc, char** argv)
             const bool shoot = !shotDir.empty() && playTime >= nextShot;
             if (shoot)
                 nextShot += 2.0;
+            LumbraTest::LevelRun::FrameTimes split;
             if (shoot) {
                 char name[64];
                 std::snprintf(name, sizeof name, "/level-%03d.png", shots++);
                 LumbraTest::PngFile::write(shotDir + name, run.capture(dt));
             } else {
-                run.render(dt);
+                split = run.timedFrame(dt);
             }
             const double ms = millisecondsSince(start);
+            if (!shoot && frame > 0 && won < 0.0) {
+                logic.push_back(split.logic);
+                physics.push_back(split.physics);
+                rendering.push_back(split.rendering);
+                logicAndPhysics.push_back(split.logic + split.physics);
+            }
             playTime += dt;
             if (frame > 0) // the first frame compiles what the start put up
                 (loaded ? loadingFrames : frames).push_back(ms);
@@ -165,6 +188,10 @@ int main(int argc, char** argv)
     if (rssAfterUnload.size() >= 2)
         std::printf("level_rss_growth_first_to_last_unload: %.1f MiB\n",
                     rssAfterUnload.back() - rssAfterUnload.front());
+    printSpread("play_logic", logic);
+    printSpread("play_physics", physics);
+    printSpread("play_rendering", rendering);
+    printSpread("play_logic_plus_physics", logicAndPhysics);
     std::printf("level_won: %s\n", won >= 0.0 ? "1 yes" : "0 no");
     return won >= 0.0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The first level of the game's own content, walked through in process at walking speed.
 #include "core/GameObject.h"
-#include "level/LevelWalker.h"
+#include "tests/support/ScriptedPlayer.h"
 #include "level/OgreLevel.h"
 #include "tests/support/LevelRun.h"
 
@@ -45,7 +45,7 @@ TEST(LevelRunThroughTest, TheFirstLevelStreamsInOrderAndIsWonOnceAndLeavesNoBodi
     run.onEvent = [&](const std::string& line) {
         if (line == "ON_WON") {
             ++wins;
-            run.getWalker()->setWalking(false);
+            run.getScriptedPlayer()->setWalking(false);
         }
     };
     const double dt = 1.0 / 60.0;

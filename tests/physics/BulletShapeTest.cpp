@@ -159,3 +159,61 @@ TEST_F(BulletShapeBaking, MeshesThatCannotBeBakedAreNamed)
     EXPECT_FALSE(
         Ogre::MeshManager::getSingleton().resourceExists("no_such.mesh", Ogre::RGN_AUTODETECT));
 }
+
+namespace {
+
+// A box-shaped walker pushed along x over ground strips the way the keyboard moves a player (its
+// position set a few units on every frame, the simulation doing the rest); how far it got.
+double walkAcross(const std::vector<std::shared_ptr<BulletShape>>& strips,
+                  const std::vector<float>& stripTops, float toX)
+{
+    BulletScene scene("walk", nullptr, true, true);
+    scene.setGravity(Ogre::Vector3(0, -980, 0));
+    const BulletActorParams ground = BulletActorParams::parse("static:yes");
+    for (std::size_t i = 0; i < strips.size(); ++i)
+        scene.createActor("strip" + std::to_string(i), strips[i],
+                          Ogre::Vector3(2000.0f * i, stripTops[i], 0), Ogre::Quaternion::IDENTITY,
+                          ground);
+    BulletActor* walker =
+        scene.createActor("walker", BulletShape::convexHull("walker.mesh", Ogre::Vector3(1)),
+                          Ogre::Vector3(600, stripTops[0] + 1, 0), Ogre::Quaternion::IDENTITY,
+                          BulletActorParams::parse("density:1"));
+    walker->raiseBodyFlag(BulletActor::FROZEN_ROT_X | BulletActor::FROZEN_ROT_Y |
+                          BulletActor::FROZEN_ROT_Z | BulletActor::FROZEN_POS_Z);
+    for (int frame = 0; frame < 60 * 12 && walker->getGlobalPosition().x < toX; ++frame) {
+        Ogre::Vector3 p = walker->getGlobalPosition();
+        p.x += 200.0f / 60;
+        walker->setGlobalPosition(p);
+        scene.simulate(1.0 / 60);
+    }
+    return walker->getGlobalPosition().x;
+}
+
+} // namespace
+
+TEST_F(BulletShapeBaking, GroundStripsMeetWithoutACatchAndAStepStillStops)
+{
+    // A strip like the game's: 2000 wide, its top at y = 0, 400 deep.
+    makeMesh("strip.mesh", {{{-1000, -2000, -400}, {1000, 0, 400}, true, false}});
+    makeMesh("walker.mesh", {{{-27, 0, -30}, {27, 175, 30}, true, false}});
+    const auto ground = BulletShape::groundMesh("strip.mesh", Ogre::Vector3(1));
+    // Cached apart from the plain mesh of the same file.
+    EXPECT_NE(BulletShape::triangleMesh("strip.mesh", Ogre::Vector3(1)), ground);
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<BulletShape> shape;
+        float secondTop;
+        bool passes;
+    } cases[] = {
+        {"ground strips at one height", ground, 0, true},
+        {"ground strips with a step of 100", ground, 100, false},
+    };
+    for (const Case& c : cases) {
+        const double reached = walkAcross({c.shape, c.shape}, {0.0f, c.secondTop}, 1400);
+        if (c.passes)
+            EXPECT_GE(reached, 1400) << c.what;
+        else
+            EXPECT_LT(reached, 1000) << c.what;
+    }
+}

@@ -8,7 +8,9 @@
 #include "core/GameObjectCollection.h"
 #include "core/LevelEvent.h"
 #include "level/LevelBlock.h"
-#include "level/LevelWalker.h"
+#include "app/GameSession.h"
+#include "presentation/SideScrollingCamera.h"
+#include "tests/support/ScriptedPlayer.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelPagingManager.h"
 #include "physics/BulletScene.h"
@@ -22,6 +24,7 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -45,45 +48,42 @@ LevelRun::LevelRun(const Settings& settings)
     stageSettings.moreResourceLocations = {std::string(TARVOK_RUN_DIR) + "/media/constructions"};
     stage = std::make_unique<RenderStage>(stageSettings);
 
-    world = new Lumbra::BulletWorld("time-controller:ogre", stage->getRoot());
+    // Stepped here before each frame's listeners, as the game's world steps first, so a frame's
+    // physics can be timed apart from the rest.
+    world = new Lumbra::BulletWorld("", stage->getRoot());
     physicsScene = world->createScene("NxOgreScene", stage->getSceneManager(),
                                       "gravity:yes, floor:yes, renderer:ogre");
     physicsScene->setGravity(Ogre::Vector3(0, -980, 0));
     bodiesAtStart = physicsScene->getActorCount();
 
-    {
-        new Lumbra::Current();
-        new Lumbra::GameObjectCollection();
-        new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
-        Lumbra::ScriptInterface::install();
-        new Lumbra::LuaManager();
-        level = Lumbra::OgreLevel::build(settings.level, "testLevel");
-    }
-    if (!level)
+    new Lumbra::Current();
+    new Lumbra::GameObjectCollection();
+    new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
+    Lumbra::ScriptInterface::install();
+    new Lumbra::LuaManager();
+
+    camera = new Lumbra::SideScrollingCamera();
+    camera->ogreCamera = stage->getCamera();
+    stage->getRoot()->addFrameListener(camera);
+
+    session = new Lumbra::GameSession(stage->getSceneManager(), physicsScene, camera);
+    session->onLevelBuilt = [this](Lumbra::OgreLevel& level) {
+        level.addEventListenerForAll(
+            Lumbra::Delegate::fromMethod<LevelRun>(this, &LevelRun::levelEvent));
+    };
+    if (!session->start(settings.level))
         throw std::runtime_error("the level " + settings.level + " could not be built");
-
-    // Single player, as the game flow starts one: the second player goes, the first plays.
-    level->setLoadMode(Lumbra::Level::LEFT_TO_RIGHT);
-    level->setPlayerObject2(nullptr);
-    level->setActivePlayer(level->getPlayerObject1());
-    Lumbra::Current::getSingleton().level = level;
-    level->addEventListenerForAll(
-        Lumbra::Delegate::fromMethod<LevelRun>(this, &LevelRun::levelEvent));
-
-    level->setUpScene(stage->getSceneManager(), physicsScene);
-    pager = new Lumbra::OgreLevelPagingManager(level);
-    pager->addTrackedObject(level->getActivePlayer());
-    pager->setBlockWindow(5);
-    pager->start();
-    Lumbra::Current::getSingleton().pager = pager;
-
-    walker = new Lumbra::LevelWalker(level->getActivePlayer(), settings.speed, 1);
-    walker->follow(stage->getSceneManager()->getSceneNode("PlayerCamNode"));
+    scriptedPlayer = new ScriptedPlayer(getLevel()->getActivePlayer(), 1);
 }
 
 LevelRun::~LevelRun()
 {
     endLevel();
+    delete session;
+    if (camera) {
+        stage->getRoot()->removeFrameListener(camera);
+        delete camera;
+    }
     delete Lumbra::LuaManager::getSingletonPtr();
     delete Lumbra::Config::getSingletonPtr();
     if (Lumbra::ObjectFactory* factory = Lumbra::ObjectFactory::getSingletonPtr()) {
@@ -98,22 +98,25 @@ LevelRun::~LevelRun()
 
 void LevelRun::endLevel()
 {
-    if (Lumbra::Current* current = Lumbra::Current::getSingletonPtr()) {
-        current->pager = nullptr;
-        current->level = nullptr;
-    }
-    delete walker;
-    walker = nullptr;
-    // The pager listens to its level: it goes first.
-    delete pager;
-    pager = nullptr;
-    delete level;
-    level = nullptr;
+    delete scriptedPlayer;
+    scriptedPlayer = nullptr;
+    if (session)
+        session->stop();
+}
+
+Lumbra::OgreLevel* LevelRun::getLevel() const
+{
+    return session ? session->getLevel() : nullptr;
+}
+
+Lumbra::OgreLevelPagingManager* LevelRun::getPager() const
+{
+    return session ? session->getPager() : nullptr;
 }
 
 Lumbra::GameObject* LevelRun::getPlayer() const
 {
-    return level ? level->getActivePlayer() : nullptr;
+    return getLevel() ? getLevel()->getActivePlayer() : nullptr;
 }
 
 std::size_t LevelRun::bodyCount() const
@@ -123,6 +126,7 @@ std::size_t LevelRun::bodyCount() const
 
 void LevelRun::step(double dt)
 {
+    world->advance(dt);
     Ogre::Root* root = stage->getRoot();
     Ogre::FrameEvent event;
     event.timeSinceLastEvent = Ogre::Real(dt);
@@ -134,12 +138,40 @@ void LevelRun::step(double dt)
 
 void LevelRun::render(double dt)
 {
+    world->advance(dt);
     stage->renderFrame(dt);
 }
 
 Ogre::Image LevelRun::capture(double dt)
 {
+    world->advance(dt);
     return stage->capture(dt);
+}
+
+LevelRun::FrameTimes LevelRun::timedFrame(double dt)
+{
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    FrameTimes times;
+    Ogre::Root* root = stage->getRoot();
+    Ogre::FrameEvent event;
+    event.timeSinceLastEvent = Ogre::Real(dt);
+    event.timeSinceLastFrame = Ogre::Real(dt);
+    Clock::time_point start = Clock::now();
+    world->advance(dt);
+    times.physics = since(start);
+    start = Clock::now();
+    root->_fireFrameStarted(event);
+    times.logic = since(start);
+    start = Clock::now();
+    root->_updateAllRenderTargets(event);
+    times.rendering = since(start);
+    start = Clock::now();
+    root->_fireFrameEnded(event);
+    times.logic += since(start);
+    return times;
 }
 
 void LevelRun::levelEvent(Lumbra::Event* e)

@@ -15,22 +15,24 @@ class BulletScene;
 class BulletWorld;
 class Event;
 class GameObject;
-class LevelWalker;
+class GameSession;
 class OgreLevel;
 class OgreLevelPagingManager;
+class SideScrollingCamera;
 } // namespace Lumbra
 
 namespace LumbraTest {
 
+class ScriptedPlayer;
+
 // A level of the game's own content run in this process as the game runs it: the script layer
 // started in the game's run folder, a render stage, the physics world stepped by Ogre's frames,
-// the level set up in mode 1 with its first player active, paged, and walked through by a
-// scripted player that the camera follows.
+// the game's camera controller, the level started by a game session and walked through by a
+// scripted player that holds the walking key and jumps when held back.
 class LevelRun {
 public:
     struct Settings {
         std::string level = "level1";
-        double speed = 200.0; // units per second: walking speed
         int width = 640;
         int height = 480;
     };
@@ -41,19 +43,29 @@ public:
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
 
-    // One frame of dt seconds for every frame listener (physics, pager, walker, animations),
-    // without drawing; render draws it too.
+    // One frame of dt seconds: the physics step, then every frame listener (pager, camera,
+    // scripted player, animations), without drawing; render draws it too.
     void step(double dt);
     void render(double dt);
     Ogre::Image capture(double dt);
 
-    // Releases the pager, the walker and the level, as the end of a game does.
+    // Where a drawn frame's time went, in milliseconds.
+    struct FrameTimes {
+        double logic = 0.0; // the frame listeners: game objects, pager, camera, scripted player
+        double physics = 0.0;
+        double rendering = 0.0;
+    };
+    FrameTimes timedFrame(double dt);
+
+    // Ends the game session: the scripted player, the pager and the level go.
     void endLevel();
 
     RenderStage& getStage() { return *stage; }
-    Lumbra::OgreLevel* getLevel() const { return level; }
-    Lumbra::OgreLevelPagingManager* getPager() const { return pager; }
-    Lumbra::LevelWalker* getWalker() const { return walker; }
+    Lumbra::OgreLevel* getLevel() const;
+    Lumbra::OgreLevelPagingManager* getPager() const;
+    Lumbra::GameSession* getSession() const { return session; }
+    Lumbra::SideScrollingCamera* getCamera() const { return camera; }
+    ScriptedPlayer* getScriptedPlayer() const { return scriptedPlayer; }
     Lumbra::GameObject* getPlayer() const;
     Lumbra::BulletScene* getPhysicsScene() const { return physicsScene; }
     std::size_t bodyCount() const;
@@ -77,9 +89,9 @@ private:
     std::unique_ptr<RenderStage> stage;
     Lumbra::BulletWorld* world = nullptr;
     Lumbra::BulletScene* physicsScene = nullptr;
-    Lumbra::OgreLevel* level = nullptr;
-    Lumbra::OgreLevelPagingManager* pager = nullptr;
-    Lumbra::LevelWalker* walker = nullptr;
+    Lumbra::SideScrollingCamera* camera = nullptr;
+    Lumbra::GameSession* session = nullptr;
+    ScriptedPlayer* scriptedPlayer = nullptr;
     std::size_t bodiesAtStart = 0;
     std::vector<std::string> events;
 };

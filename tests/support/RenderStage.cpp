@@ -2,9 +2,11 @@
 
 #include "tests/support/PngFile.h"
 
+#include "presentation/CaelumFrameListener.h"
+#include "presentation/SkySystem.h"
+
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreException.h>
-#include <OGRE/OgreLight.h>
 #include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreResourceGroupManager.h>
@@ -83,16 +85,6 @@ void RenderStage::start(const Settings& settings)
 
     sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
                                             "Default Scenemanager");
-    sceneManager->setAmbientLight(Ogre::ColourValue(0.45f, 0.45f, 0.5f));
-    Ogre::Light* sun = sceneManager->createLight("Sun");
-    sun->setType(Ogre::Light::LT_DIRECTIONAL);
-    sun->setDiffuseColour(Ogre::ColourValue(0.85f, 0.82f, 0.75f));
-    sun->setSpecularColour(Ogre::ColourValue::Black);
-    Ogre::SceneNode* sunNode = sceneManager->getRootSceneNode()->createChildSceneNode("SunNode");
-    sunNode->setDirection(Ogre::Vector3(0.35f, -0.7f, -0.6f).normalisedCopy(),
-                          Ogre::Node::TS_WORLD);
-    sunNode->attachObject(sun);
-
     camera = sceneManager->createCamera("PlayerCam");
     cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode("PlayerCamNode");
     cameraNode->attachObject(camera);
@@ -103,11 +95,18 @@ void RenderStage::start(const Settings& settings)
     camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
                            Ogre::Real(viewport->getActualHeight()));
 
+    if (settings.sky) {
+        sky = std::make_unique<Lumbra::CaelumFrameListener>(window, camera);
+        // Held at the game's start time: however many frames a picture takes, it shows 10:00.
+        sky->getSkySystem()->getClock().setTimeScale(0.0);
+    }
+
     root->addFrameListener(this);
 }
 
 RenderStage::~RenderStage()
 {
+    sky.reset();
     if (root) {
         root->removeFrameListener(this);
         root.reset();

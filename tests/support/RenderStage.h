@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace Lumbra {
+class CaelumFrameListener;
+} // namespace Lumbra
+
 namespace Ogre {
 class Camera;
 class LogManager;
@@ -20,8 +24,9 @@ namespace LumbraTest {
 
 // An Ogre root with one window and the game's scene set-up, for programs and tests that render:
 // RenderSystem_GL from the game's plugins.cfg, the generated media, the scene manager
-// "Default Scenemanager", the camera "PlayerCam" placed as the game places it, one fixed light.
-// Frames advance by a fixed time step, so the same scene gives the same pixels.
+// "Default Scenemanager", the camera "PlayerCam" placed as the game places it, and the game's sky
+// and light with its clock held at the game's start, 10:00. Frames advance by a fixed time step,
+// so the same scene gives the same pixels.
 class RenderStage : public Ogre::FrameListener {
 public:
     struct Settings {
@@ -32,6 +37,7 @@ public:
         std::vector<std::string> moreResourceLocations; // folders, e.g. the game's constructions
         std::string logFile; // empty: Ogre logs nowhere
         unsigned seed = 1; // for anything in Ogre that draws random numbers
+        bool sky = true; // false: no sky and no light, for those who bring their own
     };
 
     // Throws std::runtime_error when Ogre cannot start.
@@ -48,6 +54,8 @@ public:
     Ogre::RenderWindow* getWindow() const { return window; }
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
     Ogre::Camera* getCamera() const { return camera; }
+    // None without Settings::sky. Its clock stands still until someone sets a time scale.
+    Lumbra::CaelumFrameListener* getSky() const { return sky.get(); }
 
     // The game's view, slid along x: from (x, 100, 1000) towards (x, -100, -300).
     void aimGameCamera(double x);
@@ -68,6 +76,7 @@ private:
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* cameraNode = nullptr;
+    std::unique_ptr<Lumbra::CaelumFrameListener> sky;
     Ogre::Image* pendingCapture = nullptr; // filled in frameRenderingQueued, before the swap
 };
 

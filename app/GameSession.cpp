@@ -1,0 +1,102 @@
+#include "app/GameSession.h"
+
+#include "app/Current.h"
+#include "core/ComponentFamily.h"
+#include "core/GameObject.h"
+#include "core/LevelEvent.h"
+#include "level/OgreLevel.h"
+#include "level/OgreLevelPagingManager.h"
+#include "presentation/SideScrollingCamera.h"
+
+#include <iostream>
+
+namespace Lumbra {
+
+GameSession::GameSession(Ogre::SceneManager* sceneManager, BulletScene* physicsScene,
+                         SideScrollingCamera* camera)
+    : sceneManager(sceneManager), physicsScene(physicsScene), camera(camera)
+{}
+
+GameSession::~GameSession()
+{
+    stop();
+}
+
+bool GameSession::start(const std::string& name)
+{
+    stop();
+    levelName = name;
+    won = false;
+    level = OgreLevel::build(name, "testLevel");
+    if (!level)
+        return false;
+    level->setLoadMode(Level::LEFT_TO_RIGHT);
+    // One player on this machine: the second player's controls go with it.
+    if (GameObject* second = level->getPlayerObject2())
+        second->removeComponent(ComponentFamily::KEYBOARD_CONTROLLER);
+    level->setPlayerObject2(nullptr);
+    level->setActivePlayer(level->getPlayerObject1());
+    Current* current = Current::getSingletonPtr();
+    if (current) {
+        current->level = level;
+        current->multiplayer = false;
+    }
+
+    if (onLevelBuilt)
+        onLevelBuilt(*level);
+    level->setUpScene(sceneManager, physicsScene);
+    pager = new OgreLevelPagingManager(level);
+    pager->addTrackedObject(level->getActivePlayer());
+    pager->setBlockWindow(5);
+    pager->start();
+    if (current)
+        current->pager = pager;
+    if (camera)
+        camera->target = level->getActivePlayer();
+    level->addEventListener(LevelEvent::BLOCK_CLOSED, this, &GameSession::blockClosed);
+    level->addEventListener(LevelEvent::ON_WON, this, &GameSession::levelWon);
+    if (current)
+        current->gameRunning = true;
+    std::cout << "GameSession : " << name << " started" << std::endl;
+    return true;
+}
+
+void GameSession::stop()
+{
+    if (!level)
+        return;
+    if (camera)
+        camera->target = nullptr;
+    if (Current* current = Current::getSingletonPtr()) {
+        current->gameRunning = false;
+        current->pager = nullptr;
+        current->level = nullptr;
+    }
+    // The pager listens to its level: it goes first.
+    delete pager;
+    pager = nullptr;
+    delete level;
+    level = nullptr;
+    std::cout << "GameSession : " << levelName << " ended" << std::endl;
+}
+
+void GameSession::blockClosed(Event* e)
+{
+    (void)e;
+    // The wall rising behind the player lifts and shakes the view for half a second.
+    if (camera) {
+        camera->shakeAmplitude = 20;
+        camera->shakeOffset = 20;
+        camera->shakeStep = -5;
+    }
+}
+
+void GameSession::levelWon(Event* e)
+{
+    if (won)
+        return;
+    won = true;
+    std::cout << e->getType() << " : " << levelName << " is won" << std::endl;
+}
+
+} // namespace Lumbra

@@ -1,0 +1,24 @@
+#include "control/ControlBindings.h"
+
+#include "control/FreeMoveComponent.h"
+#include "script/LiveCall.h"
+
+extern "C" {
+#include <lua.h>
+}
+#include <luabind/luabind.hpp>
+
+namespace Lumbra {
+
+void ControlBindings::registerClasses(lua_State* state)
+{
+    using namespace luabind;
+    module(state)[(
+        class_<FreeMoveComponent, GameObjectComponent>("FreeMoveComponent")
+            .def(constructor<std::string>())
+            .def("setSpeedX", &LiveCall<&FreeMoveComponent::setSpeedX>::call)
+            .def("setMaxNumberOfJumps", &LiveCall<&FreeMoveComponent::setMaxNumberOfJumps>::call)
+            .def("setJumpWindow", &LiveCall<&FreeMoveComponent::setJumpWindow>::call))];
+}
+
+} // namespace Lumbra

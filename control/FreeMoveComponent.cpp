@@ -1,0 +1,178 @@
+#include "control/FreeMoveComponent.h"
+
+#include "app/Current.h"
+#include "control/ControllerManager.h"
+#include "control/OISControllerManagerImp.h"
+#include "core/Character.h"
+#include "core/DVector3.h"
+#include "core/FrameEvent.h"
+#include "core/GameObject.h"
+#include "core/MovementEvent.h"
+#include "level/Level.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace Lumbra {
+
+namespace {
+
+bool keyboardBlocked()
+{
+    ControllerManager* manager = ControllerManager::getSingletonPtr();
+    auto* imp = manager ? dynamic_cast<OISControllerManagerImp*>(manager->imp) : nullptr;
+    return imp != nullptr && imp->isKeyboardBlocked();
+}
+
+} // namespace
+
+FreeMoveComponent::FreeMoveComponent(std::string id) : OISKeyboardControllerComponent(std::move(id))
+{}
+
+FreeMoveComponent::~FreeMoveComponent()
+{
+    // Deleted while still owned: the owner outlives us and must not call us any more.
+    if (GameObject* owner = getOwner())
+        owner->removeEventListenersOf(this);
+}
+
+void FreeMoveComponent::beforeOwnerChange()
+{
+    if (GameObject* owner = getOwner())
+        owner->removeEventListenersOf(this);
+}
+
+void FreeMoveComponent::afterOwnerChange()
+{
+    if (GameObject* owner = getOwner())
+        owner->addEventListener(FrameEvent::NEW_FRAME, this, &FreeMoveComponent::newFrame);
+}
+
+bool FreeMoveComponent::keyPressed(const OIS::KeyEvent& e)
+{
+    if (!mayAct())
+        return true;
+    switch (e.key) {
+    case OIS::KC_D:
+        velocityX = std::abs(speed);
+        raiseMovement(MovementEvent::WALK_RIGHT);
+        break;
+    case OIS::KC_A:
+        velocityX = -std::abs(speed);
+        raiseMovement(MovementEvent::WALK_LEFT);
+        break;
+    case OIS::KC_SPACE:
+        if (takeJump())
+            raiseMovement(MovementEvent::JUMP_START);
+        break;
+    case OIS::KC_RETURN:
+        raiseMovement(MovementEvent::ATTACK_BEGIN);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool FreeMoveComponent::keyReleased(const OIS::KeyEvent& e)
+{
+    // Either key stops the walk, even with the other still held: no half-state to track.
+    if (mayAct() && (e.key == OIS::KC_D || e.key == OIS::KC_A)) {
+        velocityX = 0;
+        raiseMovement(MovementEvent::WALK_STOP);
+    }
+    return true;
+}
+
+bool FreeMoveComponent::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id)
+{
+    if (id == OIS::MB_Left && mayAct())
+        raiseMovement(MovementEvent::ATTACK_BEGIN);
+    return true;
+}
+
+void FreeMoveComponent::setSpeedX(int value)
+{
+    speed = value;
+}
+
+void FreeMoveComponent::setMaxNumberOfJumps(int jumps)
+{
+    maxNumberOfJumps = jumps;
+}
+
+void FreeMoveComponent::setJumpWindow(int frames)
+{
+    jumpWindow = frames;
+}
+
+void FreeMoveComponent::newFrame(Event* e)
+{
+    auto* frame = dynamic_cast<FrameEvent*>(e);
+    GameObject* owner = getOwner();
+    if (frame == nullptr || owner == nullptr)
+        return;
+
+    // The allowance comes back once, jumpWindow frames after the first jump of a series; the
+    // counter then rests until the next first jump.
+    if (maxNumberOfJumps != -1) {
+        if (framesSinceFirstJump == jumpWindow)
+            jumpsDone = 0;
+        if (framesSinceFirstJump <= jumpWindow)
+            ++framesSinceFirstJump;
+    }
+
+    // Moving or stopping raises events whose listeners may delete us: nothing after that.
+    if (velocityX == 0)
+        return;
+    if (ownerIsDead()) {
+        // Silently: a stop event would replace the death animation with the idle one.
+        velocityX = 0;
+    } else if (keyboardBlocked() || !steersActivePlayer()) {
+        // The release that would end this walk will never reach us.
+        velocityX = 0;
+        raiseMovement(MovementEvent::WALK_STOP);
+    } else {
+        const DVector3 position = owner->getPosition();
+        owner->changePosition(position.x + velocityX * frame->getTimeSinceLastFrame(), position.y,
+                              0);
+    }
+}
+
+bool FreeMoveComponent::takeJump()
+{
+    if (maxNumberOfJumps == -1)
+        return true;
+    if (jumpsDone >= maxNumberOfJumps)
+        return false;
+    if (jumpsDone == 0)
+        framesSinceFirstJump = 0;
+    ++jumpsDone;
+    return true;
+}
+
+bool FreeMoveComponent::mayAct() const
+{
+    return steersActivePlayer() && !ownerIsDead();
+}
+
+bool FreeMoveComponent::steersActivePlayer() const
+{
+    // Menus and tools run without an active player: then whoever owns us is steered.
+    Current* current = Current::getSingletonPtr();
+    GameObject* player = current && current->level ? current->level->getActivePlayer() : nullptr;
+    return player == nullptr || player == getOwner();
+}
+
+bool FreeMoveComponent::ownerIsDead() const
+{
+    auto* character = dynamic_cast<const Character*>(getOwner());
+    return character != nullptr && (character->isDead() || character->getHealth() <= 0);
+}
+
+void FreeMoveComponent::raiseMovement(const std::string& type)
+{
+    raise(new MovementEvent(type), true);
+}
+
+} // namespace Lumbra
