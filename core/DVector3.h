@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 namespace Lumbra {
 
 // Position in scene units, in doubles so that scripts see the values they set.
@@ -13,5 +15,8 @@ public:
     double y = 0.0;
     double z = 0.0;
 };
+
+// The engine's console form of a position: x,y,z in the stream's default number format.
+std::ostream& operator<<(std::ostream& out, const DVector3& v);
 
 } // namespace Lumbra

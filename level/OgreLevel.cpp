@@ -27,11 +27,6 @@ namespace Lumbra {
 
 namespace {
 
-std::ostream& operator<<(std::ostream& out, const DVector3& v)
-{
-    return out << v.x << "," << v.y << "," << v.z;
-}
-
 IObjectFactoryImp* factory()
 {
     ObjectFactory* front = ObjectFactory::getSingletonPtr();

@@ -26,11 +26,6 @@ namespace {
 
 const std::string kRule(45, '-');
 
-std::ostream& operator<<(std::ostream& out, const DVector3& v)
-{
-    return out << v.x << "," << v.y << "," << v.z;
-}
-
 GameObject* buildGameObject(const std::string& name, const std::string& id)
 {
     ObjectFactory* factory = ObjectFactory::getSingletonPtr();
@@ -175,9 +170,7 @@ void OgreLevelBlock::clearSceneNode()
 void OgreLevelBlock::setSceneNode(Ogre::SceneNode* node)
 {
     sceneNode = node;
-    if (sceneNode)
-        sceneNode->setPosition(Ogre::Real(position.x), Ogre::Real(position.y),
-                               Ogre::Real(position.z));
+    placeNode();
     if (terrain)
         passNodeToTerrain();
 }
@@ -202,16 +195,23 @@ void OgreLevelBlock::setWidth(int value)
 void OgreLevelBlock::setXPosition(int x)
 {
     position.x = x;
-    std::cout << "OgreLevelBlock::setXPosition : " << id << " op " << position << std::endl;
-    if (sceneNode)
-        sceneNode->setPosition(Ogre::Real(position.x), Ogre::Real(position.y),
-                               Ogre::Real(position.z));
+    moved("OgreLevelBlock::setXPosition : ");
 }
 
 void OgreLevelBlock::setYPosition(int y)
 {
     position.y = y;
-    std::cout << "OgreLevelBlock::setYPosition : " << id << " op " << position << std::endl;
+    moved("OgreLevelBlock::setYPosition : ");
+}
+
+void OgreLevelBlock::moved(const char* operation)
+{
+    std::cout << operation << id << " op " << position << std::endl;
+    placeNode();
+}
+
+void OgreLevelBlock::placeNode()
+{
     if (sceneNode)
         sceneNode->setPosition(Ogre::Real(position.x), Ogre::Real(position.y),
                                Ogre::Real(position.z));

@@ -63,6 +63,9 @@ public:
 
 private:
     void attach(GameObject* object);
+    // Prints where the block now is after operation, and moves its node there.
+    void moved(const char* operation);
+    void placeNode();
     void passNodeToTerrain();
     StaticWallPhysXPhysicsComponent* makeSideWall(const char* suffix, double x);
     void raise(GameObject* wallObject);

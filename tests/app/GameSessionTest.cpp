@@ -44,15 +44,20 @@ Counts countsOf(LumbraTest::LevelRun& run)
             Lumbra::GameObjectCollection::getSingleton().size()};
 }
 
-TEST(GameSessionTest, StartingAgainLeavesNothingOfTheRunBefore)
+LumbraTest::LevelRun::Settings tutorial()
 {
-    if (!LumbraTest::RenderStage::haveDisplay())
-        GTEST_SKIP() << "needs an X display (the test scripts run this under Xvfb)";
     LumbraTest::LevelRun::Settings settings;
     settings.level = "tutorial";
     settings.width = 160;
     settings.height = 120;
-    LumbraTest::LevelRun run(settings);
+    return settings;
+}
+
+TEST(GameSessionTest, StartingAgainLeavesNothingOfTheRunBefore)
+{
+    if (!LumbraTest::RenderStage::haveDisplay())
+        GTEST_SKIP() << "needs an X display (the test scripts run this under Xvfb)";
+    LumbraTest::LevelRun run(tutorial());
     Lumbra::GameSession& session = *run.getSession();
     const Counts running = countsOf(run);
     EXPECT_EQ(run.getCamera()->target, run.getPlayer());
@@ -76,11 +81,7 @@ TEST(GameSessionTest, ALevelThatCannotBeBuiltLeavesTheSessionIdle)
 {
     if (!LumbraTest::RenderStage::haveDisplay())
         GTEST_SKIP() << "needs an X display (the test scripts run this under Xvfb)";
-    LumbraTest::LevelRun::Settings settings;
-    settings.level = "tutorial";
-    settings.width = 160;
-    settings.height = 120;
-    LumbraTest::LevelRun run(settings);
+    LumbraTest::LevelRun run(tutorial());
     run.endLevel();
     const Counts stopped = countsOf(run);
     testing::internal::CaptureStdout();
