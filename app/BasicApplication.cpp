@@ -6,6 +6,7 @@
 #include "app/ScriptInterface.h"
 #include "app/SystemControlFrameListener.h"
 #include "presentation/CaelumFrameListener.h"
+#include "presentation/OgreRendererComponent.h"
 #include "presentation/SideScrollingCamera.h"
 #include "control/ControllerManager.h"
 #include "core/GameObjectCollection.h"
@@ -206,6 +207,7 @@ void BasicApplication::loadResources()
 {
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    OgreRendererComponent::preloadMeshes();
 }
 
 void BasicApplication::createInput()

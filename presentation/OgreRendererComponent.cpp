@@ -7,6 +7,7 @@
 #include "core/PositionChangedEvent.h"
 #include "presentation/IPhysicsOrientation.h"
 
+#include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreEntity.h>
 #include <OGRE/OgreException.h>
 #include <OGRE/OgreMeshManager.h>
@@ -221,6 +222,28 @@ void OgreRendererComponent::moveToOwner()
     }
     const DVector3 position = owner->getPosition();
     sceneNode->setPosition(Ogre::Real(position.x), Ogre::Real(position.y), Ogre::Real(position.z));
+}
+
+int OgreRendererComponent::preloadMeshes()
+{
+    Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr();
+    Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr();
+    if (!groups || !meshes)
+        return 0;
+    int loaded = 0;
+    for (const std::string& group : groups->getResourceGroups()) {
+        const Ogre::StringVectorPtr names = groups->findResourceNames(group, "*.mesh");
+        for (const std::string& name : *names) {
+            try {
+                meshes->load(name, group);
+                ++loaded;
+            } catch (const Ogre::Exception& e) {
+                // The entity that wants it reports the broken mesh when it is made.
+                (void)e;
+            }
+        }
+    }
+    return loaded;
 }
 
 } // namespace Lumbra

@@ -38,6 +38,10 @@ public:
     // non-zero. Once the node exists the values are applied as they are, zeros included.
     virtual void setScale(double x, double y, double z);
 
+    // Loads every mesh the resource groups hold, once at start-up, so that no frame loads one
+    // when a level block first shows it. Returns how many were loaded.
+    static int preloadMeshes();
+
     DVector3 getScale() const { return scale; }
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
     Ogre::SceneNode* getSceneNode() const { return sceneNode; }

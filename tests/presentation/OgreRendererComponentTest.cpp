@@ -339,3 +339,30 @@ TEST_F(OgreRendererComponentTest, FollowsOnlyItsCurrentOwner)
     EXPECT_EQ(second->getListenerCount(PositionChangedEvent::POSITION_CHANGED), 0u);
     second->changePosition(1, 1, 1); // must not reach the deleted component
 }
+
+namespace {
+
+TEST_F(OgreRendererComponentTest, PreloadingLoadsEveryGoodMeshAndPassesOverABrokenOne)
+{
+    const std::filesystem::path junk = std::filesystem::temp_directory_path() /
+        ("tarvok-preload-mesh-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(junk);
+    std::ofstream(junk / "broken.mesh") << "this is not a mesh";
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.addResourceLocation(junk.string(), "FileSystem", "Junk");
+    groups.initialiseResourceGroup("Junk");
+
+    const int loaded = OgreRendererComponent::preloadMeshes();
+    std::filesystem::remove_all(junk);
+
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    for (const char* name : {"player.mesh", "foreground_1.mesh", "box.mesh"}) {
+        auto mesh = meshes.getByName(name, Ogre::RGN_DEFAULT);
+        ASSERT_TRUE(mesh) << name;
+        EXPECT_TRUE(mesh->isLoaded()) << name;
+    }
+    EXPECT_EQ(loaded,
+              static_cast<int>(groups.findResourceNames(Ogre::RGN_DEFAULT, "*.mesh")->size()));
+}
+
+} // namespace

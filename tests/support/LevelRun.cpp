@@ -9,6 +9,7 @@
 #include "core/LevelEvent.h"
 #include "level/LevelBlock.h"
 #include "app/GameSession.h"
+#include "presentation/OgreRendererComponent.h"
 #include "presentation/SideScrollingCamera.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "level/OgreLevel.h"
@@ -62,6 +63,7 @@ LevelRun::LevelRun(const Settings& settings)
     Lumbra::ScriptInterface::install();
     new Lumbra::LuaManager();
 
+    Lumbra::OgreRendererComponent::preloadMeshes();
     camera = new Lumbra::SideScrollingCamera();
     camera->ogreCamera = stage->getCamera();
     stage->getRoot()->addFrameListener(camera);
