@@ -15,7 +15,8 @@ namespace Lumbra {
 
 class SkySystem;
 
-// Creates the game's sky for the camera's scene and owns it: the sky manages the ambient light
+// Our own small sky in Ogre (the class keeps the engine's historical name). Creates the game's
+// sky for the camera's scene and owns it: the sky manages the ambient light
 // (at least 0.1 grey) but not the fog, and its clock runs 128 times faster than real time from
 // 25 March 2009, 10:00:00, advanced before every frame by the root and kept centred on the
 // window's cameras. Destroy it before the window, the scene manager and the root.
