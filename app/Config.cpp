@@ -21,4 +21,10 @@ Config* getConfig()
     return Config::getSingletonPtr();
 }
 
+std::string Config::contentFile(const std::string& directoryKey, const std::string& extensionKey,
+                                const std::string& name) const
+{
+    return get(directoryKey) + name + get(extensionKey);
+}
+
 } // namespace Lumbra

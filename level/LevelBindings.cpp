@@ -16,6 +16,7 @@ extern "C" {
 }
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace Lumbra {
@@ -57,10 +58,7 @@ T* handOver(const luabind::object& value)
 
 void setTerrain(LevelBlock& block, const luabind::object& value)
 {
-    auto* terrain = handOver<LevelBlockTerrain>(value);
-    if (terrain == block.getTerrain())
-        return;
-    block.setTerrain(terrain);
+    block.setTerrain(handOver<LevelBlockTerrain>(value));
 }
 
 void addObject(LevelBlock& block, const luabind::object& value)
@@ -69,12 +67,9 @@ void addObject(LevelBlock& block, const luabind::object& value)
         return;
     auto* object = luabind::object_cast<GameObject*>(value);
     LiveCheck::require(object);
-    for (GameObject* listed : block.getObjects())
-        if (listed == object) {
-            block.addObject(object);
-            return;
-        }
-    LuaOwnership::giveToEngine(value);
+    const auto& listed = block.getObjects();
+    if (std::find(listed.begin(), listed.end(), object) == listed.end())
+        LuaOwnership::giveToEngine(value);
     block.addObject(object);
 }
 

@@ -39,7 +39,7 @@ std::string contentFile(const char* directoryKey, const char* extensionKey, cons
     Config* config = Config::getSingletonPtr();
     if (!config)
         return name;
-    return config->get(directoryKey) + name + config->get(extensionKey);
+    return config->contentFile(directoryKey, extensionKey, name);
 }
 
 DVector3 plus(const DVector3& a, const DVector3& b)
@@ -171,11 +171,19 @@ void OgreLevel::setUpScene(Ogre::SceneManager* manager, BulletScene* scene)
     attachPlayerObject(playerObject2);
 }
 
+namespace {
+// The lowest x of a block's span, by the integer rule the lookups use.
+int spanStart(const OgreLevelBlock* b)
+{
+    return static_cast<int>(b->getPosition().x) - b->getWidth() / 2;
+}
+} // namespace
+
 LevelBlock* OgreLevel::getBlockAt(int x)
 {
     for (LevelBlock* block : loadedBlocks) {
         auto* b = static_cast<OgreLevelBlock*>(block);
-        const int lo = static_cast<int>(b->getPosition().x) - b->getWidth() / 2;
+        const int lo = spanStart(b);
         if (lo < x && x < lo + b->getWidth()) {
             missReported = false;
             return block;
@@ -186,7 +194,7 @@ LevelBlock* OgreLevel::getBlockAt(int x)
         std::cout << "No current block found for " << x << " in : " << std::endl;
         for (LevelBlock* block : loadedBlocks) {
             auto* b = static_cast<OgreLevelBlock*>(block);
-            const int lo = static_cast<int>(b->getPosition().x) - b->getWidth() / 2;
+            const int lo = spanStart(b);
             std::cout << b->getID() << " " << lo << " <-> " << lo + b->getWidth() << std::endl;
         }
     }

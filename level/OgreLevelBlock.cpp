@@ -62,16 +62,6 @@ void OgreLevelBlock::setTerrain(LevelBlockTerrain* newTerrain)
         passNodeToTerrain();
 }
 
-void OgreLevelBlock::addObject(GameObject* object)
-{
-    LevelBlock::addObject(object);
-}
-
-void OgreLevelBlock::removeObject(const std::string& objectID)
-{
-    LevelBlock::removeObject(objectID);
-}
-
 void OgreLevelBlock::passNodeToTerrain()
 {
     if (auto* renderable = dynamic_cast<OgreLevelBlockTerrain*>(terrain)) {

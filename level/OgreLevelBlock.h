@@ -22,8 +22,6 @@ public:
     ~OgreLevelBlock() override;
 
     void setTerrain(LevelBlockTerrain* terrain) override;
-    void addObject(GameObject* object) override;
-    void removeObject(const std::string& id) override;
 
     // Prints the block's banner, then attaches the terrain and objects, makes the depth walls
     // and puts up the two visual walls, lowered until they are raised.

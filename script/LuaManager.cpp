@@ -192,7 +192,7 @@ void LuaManager::runGameObjectFile(const std::string& name)
     Config* config = Config::getSingletonPtr();
     if (!config)
         return;
-    runFile(config->get("GAMEOBJECT_DIRECTORY") + name + config->get("GAMEOBJECT_FILEEXTENSION"));
+    runFile(config->contentFile("GAMEOBJECT_DIRECTORY", "GAMEOBJECT_FILEEXTENSION", name));
 }
 
 void LuaManager::loadConfiguration()

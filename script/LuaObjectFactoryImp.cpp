@@ -123,26 +123,35 @@ T* LuaObjectFactoryImp::request(const std::string& name, const std::string& full
                                 const char* className, const std::string& file, bool gameObject)
 {
     const bool outermost = building.empty() && buildingOther == 0;
-    if (gameObject)
-        building.push_back(name);
-    else
-        ++buildingOther;
+    // Entered for the make's run only, however it ends.
+    struct Building {
+        LuaObjectFactoryImp& factory;
+        bool gameObject;
+        Building(LuaObjectFactoryImp& factory, const std::string& name, bool gameObject)
+            : factory(factory), gameObject(gameObject)
+        {
+            if (gameObject)
+                factory.building.push_back(name);
+            else
+                ++factory.buildingOther;
+        }
+        ~Building()
+        {
+            if (gameObject)
+                factory.building.pop_back();
+            else
+                --factory.buildingOther;
+        }
+    };
     T* result = nullptr;
     try {
+        Building entered(*this, name, gameObject);
         result = callMake<T>(name, fullId, className, file, !outermost);
     } catch (...) {
-        if (gameObject)
-            building.pop_back();
-        else
-            --buildingOther;
         if (outermost)
             dropBuiltInRequest(true);
         throw;
     }
-    if (gameObject)
-        building.pop_back();
-    else
-        --buildingOther;
     if constexpr (std::is_same_v<T, GameObject>) {
         if (result)
             registerBuilt(result);
@@ -188,10 +197,7 @@ void LuaObjectFactoryImp::registerBuilt(GameObject* o)
 
 std::string LuaObjectFactoryImp::gameObjectFile(const std::string& name) const
 {
-    Config* config = Config::getSingletonPtr();
-    if (!config)
-        return name;
-    return config->get("GAMEOBJECT_DIRECTORY") + name + config->get("GAMEOBJECT_FILEEXTENSION");
+    return contentFile("GAMEOBJECT_DIRECTORY", "GAMEOBJECT_FILEEXTENSION", name);
 }
 
 std::string LuaObjectFactoryImp::contentFile(const char* directoryKey, const char* extensionKey,
@@ -200,7 +206,7 @@ std::string LuaObjectFactoryImp::contentFile(const char* directoryKey, const cha
     Config* config = Config::getSingletonPtr();
     if (!config)
         return name;
-    return config->get(directoryKey) + name + config->get(extensionKey);
+    return config->contentFile(directoryKey, extensionKey, name);
 }
 
 LevelBlockTerrain* LuaObjectFactoryImp::getLevelBlockTerrain(const std::string& name,
