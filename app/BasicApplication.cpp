@@ -11,11 +11,13 @@
 #include "control/ControllerManager.h"
 #include "core/GameObjectCollection.h"
 #include "control/OISControllerManagerImp.h"
+#include "network/NetworkManager.h"
 #include "physics/BulletScene.h"
 #include "physics/BulletWorld.h"
 #include "script/LuaManager.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
+#include "ui/AwesomiumUI.h"
 
 #include <OGRE/Bites/OgreBitesConfigDialog.h>
 #include <OGRE/Bites/OgreWindowEventUtilities.h>
@@ -51,6 +53,13 @@ BasicApplication::~BasicApplication()
 
 void BasicApplication::releaseSingletons()
 {
+    // The pages and the level they run go before everything they stand on.
+    if (userInterface) {
+        if (window)
+            OgreBites::WindowEventUtilities::removeWindowEventListener(window, userInterface);
+        delete userInterface;
+        userInterface = nullptr;
+    }
     if (camera) {
         if (root)
             root->removeFrameListener(camera);
@@ -67,6 +76,7 @@ void BasicApplication::releaseSingletons()
     delete GameObjectCollection::getSingletonPtr();
     delete Config::getSingletonPtr();
     delete Current::getSingletonPtr();
+    delete NetworkManager::getSingletonPtr();
     if (systemControl) {
         if (window) {
             OgreBites::WindowEventUtilities::removeWindowEventListener(window, systemControl);
@@ -255,7 +265,8 @@ void BasicApplication::createInput()
 
 void BasicApplication::createNetworkManager()
 {
-    // The network manager and its implementation are created here once networking exists.
+    // Without network play it only carries the network events; every send does nothing.
+    new NetworkManager();
 }
 
 void BasicApplication::createSoundManager()
@@ -271,9 +282,6 @@ void BasicApplication::createSingletons()
     new LuaManager();
 }
 
-void BasicApplication::createUserInterface()
-{
-    // The HTML interface (userInterface) is created here once it exists.
-}
+void BasicApplication::createUserInterface() {}
 
 } // namespace Lumbra

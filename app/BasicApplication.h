@@ -55,6 +55,7 @@ public:
     SystemControlFrameListener* getSystemControl() const { return systemControl; }
     SideScrollingCamera* getCamera() const { return camera; }
     CaelumFrameListener* getSky() const { return skyListener; }
+    AwesomiumUI* getUserInterface() const { return userInterface; }
 
 protected:
     SideScrollingCamera* camera = nullptr;
@@ -64,7 +65,7 @@ protected:
     std::string resourcePath;
     BulletWorld* world = nullptr;
     BulletScene* physicsScene = nullptr;
-    AwesomiumUI* userInterface = nullptr; // HTML interface: not built yet
+    AwesomiumUI* userInterface = nullptr;
     CaelumFrameListener* skyListener = nullptr;
     SystemControlFrameListener* systemControl = nullptr;
     Ogre::Camera* ogreCamera = nullptr;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Tarvok [LEVEL]: LEVEL is the level played at start (until the menus exist).
+// Tarvok [LEVEL]: the start menu, or LEVEL played straight away.
 int main(int argc, char** argv)
 {
     int code;

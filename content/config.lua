@@ -19,7 +19,5 @@ function config.make()
     c:define("SOUND_DIRECTORY", "sounds/")
     c:define("SOUND_FILEEXTENSION", ".ogg")
     c:define("AWESOMIUM_DIRECTORY", "html/")
-    -- The level the game starts in (until the menus exist); `Tarvok LEVEL` overrides it.
-    c:define("START_LEVEL", "level1")
     return 0
 end

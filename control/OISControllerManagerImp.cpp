@@ -32,6 +32,8 @@ void OISControllerManagerImp::setDevices(OIS::InputManager* manager, OIS::Keyboa
 // OISMouseListener: those are the only classes deriving from the registration bases.
 bool OISControllerManagerImp::keyPressed(const OIS::KeyEvent& e)
 {
+    if (keyHook)
+        keyHook(e, true);
     if (!keyboardBlocked)
         deliver(keyListeners,
                 [&](IKeyListener* l) { static_cast<OISKeyListener*>(l)->keyPressed(e); });
@@ -40,6 +42,8 @@ bool OISControllerManagerImp::keyPressed(const OIS::KeyEvent& e)
 
 bool OISControllerManagerImp::keyReleased(const OIS::KeyEvent& e)
 {
+    if (keyHook)
+        keyHook(e, false);
     if (!keyboardBlocked)
         deliver(keyListeners,
                 [&](IKeyListener* l) { static_cast<OISKeyListener*>(l)->keyReleased(e); });

@@ -18,6 +18,10 @@ public:
     virtual void setMouseBlocked(bool blocked) { mouseBlocked = blocked; }
     bool isKeyboardBlocked() const { return keyboardBlocked; }
 
+    // Sees every key event first, blocked or not (pressed: true for a press).
+    using KeyHook = void (*)(const OIS::KeyEvent& e, bool pressed);
+    void setKeyHook(KeyHook hook) { keyHook = hook; }
+
     // Takes the devices over and becomes their event callback.
     void setDevices(OIS::InputManager* inputManager, OIS::Keyboard* keyboard, OIS::Mouse* mouse);
     OIS::InputManager* getInputManager() const { return inputManager; }
@@ -34,6 +38,7 @@ private:
     OIS::Keyboard* keyboard = nullptr;
     OIS::Mouse* mouse = nullptr;
     OIS::InputManager* inputManager = nullptr;
+    KeyHook keyHook = nullptr;
     bool keyboardBlocked = false;
     bool mouseBlocked = false;
 };

@@ -20,6 +20,8 @@ function player.make(id)
     o:addGOC(controls)
     o:setHealth(100)
     o:setMana(100)
+    -- Half full at the start: crystals on the way fill it, spells spend it.
+    o:changeMana(-50)
     o:setLives(3)
     o:setAttackDamage(10)
     return o

@@ -1,0 +1,4 @@
+#include "network/NetworkManager.h"
+
+template <>
+Lumbra::NetworkManager* Ogre::Singleton<Lumbra::NetworkManager>::msSingleton = nullptr;

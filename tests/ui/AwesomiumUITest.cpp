@@ -1,0 +1,517 @@
+// The game's side of the pages: callbacks, the flow they drive, input and the HUD, over a
+// recording HTML engine.
+#include "app/GameSession.h"
+#include "app/SystemControlFrameListener.h"
+#include "control/ControllerManager.h"
+#include "control/OISControllerManagerImp.h"
+#include "core/Character.h"
+#include "core/CharacterChangedEvent.h"
+#include "core/GameObjectCollection.h"
+#include "core/NetworkEvent.h"
+#include "level/OgreLevel.h"
+#include "network/NetworkManager.h"
+#include "tests/support/LevelRun.h"
+#include "tests/ui/FakeWebCore.h"
+#include "ui/AwesomiumUI.h"
+#include "ui/GamePages.h"
+
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreViewport.h>
+
+#include <OIS.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LumbraTest::FakeWebCore;
+using LumbraTest::FakeWebView;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+class RecordingNetwork : public Lumbra::NetworkManager {
+public:
+    void startServer() override { calls.push_back("startServer"); }
+    void searchServers() override { calls.push_back("searchServers"); }
+    void connectToServer(const std::string& a) override { calls.push_back("connect " + a); }
+    void sendReady(bool r) override { calls.push_back(r ? "ready" : "unready"); }
+    void sendStart(const std::string& l) override { calls.push_back("start " + l); }
+    void sendResult(const std::string& r) override { calls.push_back("result " + r); }
+    void sendChat(const std::string& l) override { calls.push_back("chat " + l); }
+    std::vector<std::string> calls;
+};
+
+// The game's pages over a recording engine, in a run of the game's own content with its level
+// ended, so the pages start levels themselves.
+class UiStage {
+public:
+    UiStage()
+    {
+        new Lumbra::ControllerManager();
+        controllers = new Lumbra::OISControllerManagerImp();
+        Lumbra::ControllerManager::getSingleton().imp = controllers;
+        network = new RecordingNetwork();
+        LumbraTest::LevelRun::Settings settings;
+        settings.level = "tutorial";
+        settings.width = 160;
+        settings.height = 120;
+        run = std::make_unique<LumbraTest::LevelRun>(settings);
+        run->endLevel();
+        control = std::make_unique<Lumbra::SystemControlFrameListener>();
+        core = new FakeWebCore();
+        LumbraTest::RenderStage& stage = run->getStage();
+        ui = std::make_unique<Lumbra::AwesomiumUI>(stage.getWindow(), stage.getRoot(),
+                                                   stage.getSceneManager(), control.get(),
+                                                   run->getCamera(), run->getPhysicsScene(), core);
+        Lumbra::GamePages::registerAll(*ui);
+    }
+    ~UiStage()
+    {
+        ui.reset();
+        control.reset();
+        run.reset();
+        delete network;
+        delete controllers;
+        delete Lumbra::ControllerManager::getSingletonPtr();
+    }
+
+    FakeWebView& view(const std::string& name)
+    {
+        return *static_cast<FakeWebView*>(ui->getView(name));
+    }
+    void call(const std::string& name, std::vector<std::string> arguments = {})
+    {
+        ui->onCallback(ui->getCurrentView(), name, arguments);
+    }
+    // Scripts each view ran from now on.
+    void clearLogs()
+    {
+        for (auto& v : core->views) {
+            v->scripts.clear();
+            v->input.clear();
+        }
+        network->calls.clear();
+    }
+    void startLevel(const std::string& name)
+    {
+        call("startLevel", {name});
+        for (int i = 0; i < 40 && !ui->getPendingLevel().empty(); ++i)
+            run->step(1.0 / 60);
+        ASSERT_TRUE(ui->getSession()->isRunning()) << name << " did not start";
+    }
+    Lumbra::Character* player() const
+    {
+        return dynamic_cast<Lumbra::Character*>(ui->getSession()->getLevel()->getActivePlayer());
+    }
+
+    Lumbra::OISControllerManagerImp* controllers = nullptr;
+    RecordingNetwork* network = nullptr;
+    std::unique_ptr<LumbraTest::LevelRun> run;
+    std::unique_ptr<Lumbra::SystemControlFrameListener> control;
+    FakeWebCore* core = nullptr;
+    std::unique_ptr<Lumbra::AwesomiumUI> ui;
+};
+
+class AwesomiumUITest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!LumbraTest::RenderStage::haveDisplay())
+            GTEST_SKIP() << "needs an X display (the test scripts run this under Xvfb)";
+        stage = std::make_unique<UiStage>();
+    }
+    std::unique_ptr<UiStage> stage;
+};
+
+TEST_F(AwesomiumUITest, StartsOnTheStartMenuWithEveryPageAndItsCallbacks)
+{
+    UiStage& s = *stage;
+    EXPECT_EQ(s.ui->getCurrentViewName(), "start");
+    EXPECT_EQ(s.core->baseDirectory.back(), '/');
+    EXPECT_NE(s.core->baseDirectory.find("/html/"), std::string::npos) << s.core->baseDirectory;
+    EXPECT_EQ(s.core->notFoundPage, "error/404response.html");
+    // "empty" plus thirteen pages, each first on the empty page, zoomed out one step.
+    ASSERT_EQ(s.core->views.size(), 14u);
+    EXPECT_THAT(s.view("empty").scripts,
+                ElementsAre("load error/empty.html", "load error/empty.html"));
+    EXPECT_THAT(s.view("game").scripts, ElementsAre("load error/empty.html", "load game.html"));
+    EXPECT_THAT(s.view("game").input, ElementsAre("zoomOut"));
+    EXPECT_THAT(s.view("startSinglePlayer").callbacks, ElementsAre("startLevel", "single_back"));
+    EXPECT_EQ(s.view("levelEditor").callbacks.size(), 14u);
+}
+
+struct FlowCase {
+    std::vector<std::string> callbacks; // with one argument after a ':'
+    std::string shown;
+};
+
+TEST_F(AwesomiumUITest, CallbacksMoveBetweenPages)
+{
+    const FlowCase cases[] = {
+        {{"begin_options"}, "startOptions"},
+        {{"begin_options", "editor_back"}, "start"},
+        {{"begin_editor"}, "menuEditor"},
+        {{"begin_editor", "begin_entityEditor"}, "entityEditor"},
+        {{"begin_editor", "begin_entityEditor", "entityEditor_back"}, "menuEditor"},
+        {{"begin_editor", "begin_levelEditor", "open_backToEditor"}, "menuEditor"},
+        {{"begin_singlePlayer", "single_back"}, "start"},
+        {{"menu_startServer", "multiplayer_back"}, "start"},
+        {{"menu_joinServer", "joinmultiplayer_back"}, "start"},
+        {{"menu_openStart"}, "startBack"},
+        {{"menu_openStart", "begin_backToGame"}, "game"},
+        {{"menu_closeEditor"}, "game"},
+        {{"menuAfterGameOver"}, "start"},
+        // Names without an action, unknown names and a start without its level change nothing.
+        {{"begin_saveGame", "begin_loadGame", "menu_openEditor", "joinServer", "nosuch"}, "start"},
+        {{"startLevel"}, "start"},
+        {{"startLevel:tutorial"}, "wait"},
+    };
+    for (const FlowCase& c : cases) {
+        stage.reset();
+        stage = std::make_unique<UiStage>();
+        std::string trace;
+        for (const std::string& step : c.callbacks) {
+            const auto colon = step.find(':');
+            if (colon == std::string::npos)
+                stage->call(step);
+            else
+                stage->call(step.substr(0, colon), {step.substr(colon + 1)});
+            trace += step + " ";
+        }
+        EXPECT_EQ(stage->ui->getCurrentViewName(), c.shown) << trace;
+    }
+}
+
+TEST_F(AwesomiumUITest, LevelListsNameEachLevelOnce)
+{
+    UiStage& s = *stage;
+    s.clearLogs();
+    s.call("begin_singlePlayer");
+    s.call("single_back");
+    s.call("begin_singlePlayer");
+    // The page is loaded again each time: the list never repeats.
+    EXPECT_THAT(s.view("startSinglePlayer").scripts,
+                ElementsAre("load startSinglePlayer.html", "property level=level1", "addLevel()",
+                            "property level=tutorial", "addLevel()", "load startSinglePlayer.html",
+                            "property level=level1", "addLevel()", "property level=tutorial",
+                            "addLevel()"));
+
+    // The host lobby starts its server and fills its list the first time only; the join lobby
+    // searches each time.
+    s.call("menu_startServer");
+    s.call("menu_startServer");
+    s.call("menu_joinServer");
+    s.call("menu_joinServer");
+    EXPECT_THAT(s.network->calls, ElementsAre("startServer", "searchServers", "searchServers"));
+    EXPECT_EQ(std::count(s.view("startCreateMultiPlayer").scripts.begin(),
+                         s.view("startCreateMultiPlayer").scripts.end(), "addLevel()"),
+              2);
+    EXPECT_TRUE(s.ui->isHostLobbyPrepared());
+}
+
+TEST_F(AwesomiumUITest, ReadyStatesEnableTheStartOnlyWhenBothAreReady)
+{
+    UiStage& s = *stage;
+    s.call("menu_startServer");
+    Lumbra::NetworkManager& net = *s.network;
+    auto lastStart = [&] {
+        const auto& scripts = s.view("startCreateMultiPlayer").scripts;
+        for (auto it = scripts.rbegin(); it != scripts.rend(); ++it)
+            if (*it == "enableStart();" || *it == "disableStart();")
+                return *it;
+        return std::string();
+    };
+    s.call("multiplayer_ready", {"level1"});
+    EXPECT_EQ(lastStart(), "disableStart();");
+    Lumbra::NetworkEvent ready(Lumbra::NetworkEvent::READY);
+    net.raise(&ready, true);
+    EXPECT_EQ(lastStart(), "enableStart();");
+    Lumbra::NetworkEvent unready(Lumbra::NetworkEvent::UNREADY);
+    net.raise(&unready, true);
+    EXPECT_EQ(lastStart(), "disableStart();");
+    EXPECT_THAT(s.network->calls, ElementsAre("startServer", "ready"));
+    // Without network play a start does not begin a game.
+    s.call("multiplayer_start");
+    EXPECT_FALSE(s.ui->getSession()->isRunning());
+}
+
+struct MouseCase {
+    const char* name;
+    int x, y, wheel;
+    std::vector<std::string> injected;
+};
+
+TEST_F(AwesomiumUITest, MouseReachesThePageAsMovesClicksAndWheelSteps)
+{
+    UiStage& s = *stage;
+    const MouseCase moves[] = {
+        {"a move", 120, 45, 0, {"move 120,45"}},
+        {"one notch up", 120, 45, 120, {"wheel 3"}},
+        {"one notch down, moving too", 300, 45, -120, {"wheel -3"}},
+        {"less than a step", 10, 10, 39, {"wheel 0"}},
+    };
+    for (const MouseCase& c : moves) {
+        s.clearLogs();
+        OIS::MouseState state;
+        state.X.abs = c.x;
+        state.Y.abs = c.y;
+        state.Z.rel = c.wheel;
+        s.ui->mouseMoved(OIS::MouseEvent(nullptr, state));
+        EXPECT_EQ(s.view("start").input, c.injected) << c.name;
+    }
+    s.clearLogs();
+    OIS::MouseState state;
+    const OIS::MouseEvent e(nullptr, state);
+    s.ui->mousePressed(e, OIS::MB_Right);
+    s.ui->mouseReleased(e, OIS::MB_Right);
+    s.ui->mousePressed(e, OIS::MB_Left);
+    s.ui->mouseReleased(e, OIS::MB_Left);
+    EXPECT_THAT(s.view("start").input, ElementsAre("down 0", "up 0"));
+}
+
+TEST_F(AwesomiumUITest, KeysReachThePageEvenWhileTheGameIsDeniedThem)
+{
+    UiStage& s = *stage;
+    s.startLevel("tutorial");
+    s.clearLogs();
+    Lumbra::OISControllerManagerImp& keys = *s.controllers;
+    auto press = [&](OIS::KeyCode code, unsigned int text) {
+        keys.keyPressed(OIS::KeyEvent(nullptr, code, text));
+        keys.keyReleased(OIS::KeyEvent(nullptr, code, 0));
+    };
+
+    // Y opens the chat and holds the keys back from the game; typing still reaches the page.
+    press(OIS::KC_Y, 'y');
+    EXPECT_TRUE(keys.isKeyboardBlocked());
+    EXPECT_THAT(s.view("game").scripts,
+                ElementsAre("enableSend()", "window.frames['frameChatMessage'].setFocus();",
+                            "window.frames['frameChatMessage'].yPressed();"));
+    press(OIS::KC_H, 'h');
+    EXPECT_THAT(s.view("game").input, Contains("keydown 35 h"));
+    // A second Y while typing is a "y" for the field, not another opening.
+    s.view("game").scripts.clear();
+    press(OIS::KC_Y, 'y');
+    EXPECT_THAT(s.view("game").scripts, IsEmpty());
+
+    // Escape leaves the chat unsent and gives the keys back.
+    press(OIS::KC_ESCAPE, 27);
+    EXPECT_FALSE(keys.isKeyboardBlocked());
+    EXPECT_FALSE(s.ui->isTyping());
+    EXPECT_THAT(s.view("game").scripts, Contains("disableSend()"));
+
+    // With a text field focused Y is only a letter.
+    s.view("game").scripts.clear();
+    s.view("game").textFocus = true;
+    press(OIS::KC_Y, 'y');
+    EXPECT_FALSE(keys.isKeyboardBlocked());
+    EXPECT_THAT(s.view("game").scripts, IsEmpty());
+    s.view("game").textFocus = false;
+
+    // Sending a line shows it, sends it and gives the keys back.
+    s.call("isTyping");
+    EXPECT_TRUE(keys.isKeyboardBlocked());
+    s.call("sendChatMessage", {"it's me"});
+    EXPECT_FALSE(keys.isKeyboardBlocked());
+    EXPECT_THAT(s.network->calls, ElementsAre("chat it's me"));
+    EXPECT_THAT(s.view("game").scripts,
+                Contains("window.frames['frameChat'].addChat(line) [line=it's me]"));
+}
+
+TEST_F(AwesomiumUITest, FunctionKeysAndTheChatKeyOutsideTheGame)
+{
+    UiStage& s = *stage;
+    auto release = [&](OIS::KeyCode code) {
+        s.controllers->keyReleased(OIS::KeyEvent(nullptr, code, 0));
+    };
+    // Y on a menu opens no chat: it would hold the keys with no field to type into.
+    release(OIS::KC_Y);
+    EXPECT_FALSE(s.controllers->isKeyboardBlocked());
+    release(OIS::KC_F1);
+    EXPECT_EQ(s.ui->getCurrentViewName(), "empty");
+    release(OIS::KC_F2);
+    EXPECT_EQ(s.ui->getCurrentViewName(), "start");
+    s.clearLogs();
+    release(OIS::KC_F4);
+    release(OIS::KC_F5);
+    EXPECT_THAT(s.view("start").input, ElementsAre("keyup 62", "zoomIn", "keyup 63", "zoomOut"));
+}
+
+TEST_F(AwesomiumUITest, HudFollowsThePlayer)
+{
+    UiStage& s = *stage;
+    s.startLevel("tutorial");
+    EXPECT_EQ(s.ui->getCurrentViewName(), "game");
+    const auto& scripts = s.view("game").scripts;
+    const auto reset = std::find(scripts.begin(), scripts.end(), "resetGame()");
+    ASSERT_NE(reset, scripts.end());
+    EXPECT_THAT(std::vector<std::string>(reset + 1, scripts.end()),
+                ElementsAre("window.frames['frameMana'].changeValue(50);",
+                            "window.frames['frameHealth'].changeValue(100);",
+                            "window.frames['frameHealth'].changeLives(3);"));
+
+    s.clearLogs();
+    Lumbra::Character& player = *s.player();
+    player.changeHealth(-30.5);
+    player.changeMana(-12.25);
+    EXPECT_THAT(s.view("game").scripts,
+                ElementsAre("window.frames['frameHealth'].changeValue(69.5);",
+                            "window.frames['frameMana'].changeValue(37.75);"));
+
+    // A life lost respawns the player and writes all three again.
+    s.clearLogs();
+    player.changeHealth(-1000);
+    EXPECT_THAT(s.view("game").scripts, Contains("window.frames['frameHealth'].changeLives(2);"));
+    EXPECT_THAT(s.view("game").scripts, Contains("window.frames['frameHealth'].changeValue(100);"));
+}
+
+TEST_F(AwesomiumUITest, DefeatAndVictoryShowTheirPageOnce)
+{
+    UiStage& s = *stage;
+    s.startLevel("tutorial");
+    s.clearLogs();
+    testing::internal::CaptureStdout();
+    Lumbra::Character& player = *s.player();
+    for (int i = 0; i < 5; ++i)
+        player.changeHealth(-1000);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_THAT(s.view("game").scripts, Contains("onGameOver()"));
+    EXPECT_EQ(
+        std::count(s.view("game").scripts.begin(), s.view("game").scripts.end(), "onGameOver()"),
+        1);
+    EXPECT_NE(out.find("BAHAA verloren!"), std::string::npos);
+    EXPECT_THAT(s.network->calls, ElementsAre("result LOSE"));
+
+    s.call("menuAfterGameOver");
+    EXPECT_EQ(s.ui->getCurrentViewName(), "start");
+    s.call("begin_options");
+    s.call("editor_back");
+    EXPECT_EQ(s.ui->getCurrentViewName(), "startBack");
+
+    // The other player's result: WIN there is a defeat here; other texts change nothing.
+    struct ResultCase {
+        const char* message;
+        const char* script;
+    } results[] = {{"WIN", "onGameOver()"}, {"LOSE", "onWon()"}, {"DRAW", nullptr}};
+    for (const ResultCase& r : results) {
+        s.clearLogs();
+        Lumbra::NetworkEvent e(Lumbra::NetworkEvent::RESULT, r.message);
+        s.network->raise(&e, true);
+        if (r.script)
+            EXPECT_THAT(s.view("game").scripts, ElementsAre(r.script)) << r.message;
+        else
+            EXPECT_THAT(s.view("game").scripts, IsEmpty()) << r.message;
+    }
+}
+
+std::size_t nodesUnder(Ogre::Node* node)
+{
+    std::size_t count = 1;
+    for (Ogre::Node* child : node->getChildren())
+        count += nodesUnder(child);
+    return count;
+}
+
+TEST_F(AwesomiumUITest, ASecondStartLeavesNothingOfTheFirstGame)
+{
+    UiStage& s = *stage;
+    auto counts = [&] {
+        return std::vector<std::size_t>{
+            nodesUnder(s.run->getStage().getSceneManager()->getRootSceneNode()), s.run->bodyCount(),
+            Lumbra::GameObjectCollection::getSingleton().size(),
+            s.network->getListenerCount(Lumbra::NetworkEvent::RESULT)};
+    };
+    s.startLevel("tutorial");
+    const auto first = counts();
+    s.call("menu_openStart");
+    s.startLevel("tutorial");
+    EXPECT_EQ(counts(), first);
+    // One game's events reach the pages once.
+    s.clearLogs();
+    s.player()->changeMana(-1);
+    EXPECT_EQ(s.view("game").scripts.size(), 1u);
+}
+
+TEST_F(AwesomiumUITest, ALevelThatCannotBeBuiltLeadsBackToTheStartMenu)
+{
+    UiStage& s = *stage;
+    s.call("startLevel", {"nosuchlevel"});
+    for (int i = 0; i < 40 && !s.ui->getPendingLevel().empty(); ++i)
+        s.run->step(1.0 / 60);
+    EXPECT_FALSE(s.ui->getSession()->isRunning());
+    EXPECT_EQ(s.ui->getCurrentViewName(), "start");
+}
+
+TEST_F(AwesomiumUITest, ExitEndsTheLoopAfterTheFrame)
+{
+    stage->call("menu_exit");
+    EXPECT_TRUE(stage->control->isQuit());
+}
+
+Ogre::Image textureImage()
+{
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName("webTexture");
+    Ogre::Image image;
+    texture->convertToImage(image);
+    return image;
+}
+
+TEST_F(AwesomiumUITest, ThePagesPixelsCoverTheSceneAsPremultipliedColour)
+{
+    UiStage& s = *stage;
+    // Half-transparent red, premultiplied, adds its red to half the scene behind; blending it as
+    // straight alpha would halve the red again.
+    FakeWebView& start = s.view("start");
+    start.dirty = true;
+    const Ogre::ColourValue scene = s.run->capture(1.0 / 60).getColourAt(80, 60, 0);
+    const unsigned char halfRed[4] = {0, 0, 128, 128};
+    std::copy(halfRed, halfRed + 4, start.pixel);
+    start.dirty = true;
+    const Ogre::ColourValue c = s.run->capture(1.0 / 60).getColourAt(80, 60, 0);
+    EXPECT_NEAR(c.r * 255, 128 + scene.r * 255 * (1 - 128 / 255.0), 3);
+    EXPECT_NEAR(c.g * 255, scene.g * 255 * (1 - 128 / 255.0), 3);
+
+    // Copied once per repaint only, and whenever it comes back on screen: the texture held
+    // another page meanwhile.
+    const int renders = start.renders;
+    s.run->render(1.0 / 60);
+    EXPECT_EQ(start.renders, renders);
+    s.call("begin_options");
+    s.call("editor_back");
+    EXPECT_EQ(start.renders, renders + 1);
+}
+
+TEST_F(AwesomiumUITest, AResizedWindowGetsAFilledTextureAndResizedViews)
+{
+    UiStage& s = *stage;
+    FakeWebView& start = s.view("start");
+    const unsigned char blue[4] = {200, 0, 0, 255};
+    std::copy(blue, blue + 4, start.pixel);
+    Ogre::RenderWindow* window = s.run->getStage().getWindow();
+    window->resize(200, 150);
+    window->windowMovedOrResized();
+    s.ui->windowResized(window);
+    const int w = static_cast<int>(window->getViewport(0)->getActualWidth());
+    EXPECT_EQ(s.view("game").getWidth(), w);
+    const Ogre::Image image = textureImage();
+    EXPECT_EQ(static_cast<int>(image.getWidth()), w);
+    const Ogre::ColourValue c = image.getColourAt(w - 1, image.getHeight() - 1, 0);
+    EXPECT_NEAR(c.b * 255, 200, 1);
+    EXPECT_NEAR(c.a, 1.0, 0.01);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The real game program from its start menu, played only with the mouse and keys as a new player
+# would: Single player, the tutorial, a crystal collected (the HUD's mana bar grows), the finish
+# (the victory panel), back to the start menu, the tutorial again by keyboard, the in-game menu
+# and back, a chat line, and the menu's Exit, which must end the game with code 0.
+# Screenshots of every page land in $4 when given.
+set -uo pipefail
+binary=$1; rundir=$2; scripts=$3; shots=${4:-}
+[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+
+game=""
+dir=$(mktemp -d)
+finish() { xdotool keyup d 2>/dev/null; [ -n "$game" ] && kill -9 "$game" 2>/dev/null; rm -rf "$dir"; }
+trap finish EXIT
+fail() { echo "FAIL: $*"; tail -30 "$dir/out.log"; [ -n "$shots" ] && shot "failure"; exit 1; }
+
+cp "$rundir/plugins.cfg" "$rundir/resources.cfg" "$rundir/config.lua" "$dir/"
+cp "$rundir/ogre.default.cfg" "$dir/ogre.cfg"
+for sub in scripts media gestures sounds html; do ln -s "$(readlink -f "$rundir/$sub")" "$dir/$sub"; done
+
+(cd "$dir" && exec "$binary" >"$dir/out.log" 2>&1) & game=$!
+"$scripts/ogre-dialog" accept 60 || fail "dialog did not appear"
+win=""
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --name '^OGRE Render Window$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+  sleep 0.2
+done
+[ -n "$win" ] || fail "game window did not appear"
+
+# Window pixels, 0-255 "r g b", at x y of the game's window (1024x768).
+pixel() {
+  import -window "$win" -crop "1x1+$1+$2" txt:- 2>/dev/null |
+    sed -n 's/.*srgba\?(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
+}
+shot() { [ -n "$shots" ] && import -window "$win" "$shots/$1.png" 2>/dev/null; true; }
+# wait_for WHAT TIMEOUT X Y TEST: TEST is an awk condition on r, g, b.
+wait_for() {
+  local what=$1 deadline=$((SECONDS + $2)) x=$3 y=$4 cond=$5 p
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 $game 2>/dev/null || fail "the game ended while waiting for $what"
+    p=$(pixel "$x" "$y")
+    [ -n "$p" ] && echo "$p" | awk "{ r=\$1; g=\$2; b=\$3; exit !($cond) }" && return 0
+    sleep 0.2
+  done
+  fail "$what did not appear (pixel at $x,$y: $(pixel "$x" "$y"))"
+}
+# A click as a hand makes it: pointer there, press, a moment, release.
+click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
+  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
+}
+# The game logs each page as it reaches the screen.
+shown=0
+wait_page() { # VIEW TIMEOUT: the next time VIEW reaches the screen
+  local deadline=$((SECONDS + $2)) n
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 $game 2>/dev/null || fail "the game ended while waiting for the page $1"
+    n=$(grep -n "Web view on screen: $1\$" "$dir/Ogre.log" 2>/dev/null | cut -d: -f1 | tail -n1)
+    if [ -n "$n" ] && [ "$n" -gt "$shown" ]; then shown=$n; sleep 0.3; return 0; fi
+    sleep 0.1
+  done
+  fail "the page $1 did not appear"
+}
+wait_page start 60
+shot start-menu
+echo "ok: the start menu appeared"
+
+click 512 289
+wait_page startSinglePlayer 20
+shot level-choice
+click 512 399
+for _ in $(seq 300); do grep -q "GameSession : tutorial started" "$dir/out.log" && break; sleep 0.2; done
+grep -q "GameSession : tutorial started" "$dir/out.log" || fail "choosing the tutorial did not start it"
+# The mana bar (x 12..237 at y 65) is half full at the start: at 65 % it is empty.
+wait_for "the HUD" 20 100 65 'b > r + 60'
+sleep 0.5
+shot game
+[ "$(pixel 160 65 | awk '{ print ($3 > $1 + 60) }')" = 0 ] || fail "the mana bar was fuller than half at the start"
+echo "ok: the tutorial started with the HUD showing"
+
+xdotool mousemove --window "$win" 900 700
+xdotool keydown d
+wait_for "more mana after the crystal" 40 160 65 'b > r + 60'
+shot crystal-collected
+echo "ok: the crystal filled the mana bar"
+for _ in $(seq 300); do grep -q "WOHOOOO gewonnen!" "$dir/out.log" && break; sleep 0.2; done
+xdotool keyup d
+grep -q "WOHOOOO gewonnen!" "$dir/out.log" || fail "the finish was not reached"
+sleep 1
+shot victory
+echo "ok: the finish showed the victory"
+
+xdotool key Return
+wait_page start 20
+shot start-menu-again
+xdotool key Return
+wait_page startSinglePlayer 20
+xdotool key Down; sleep 0.3; xdotool key Return
+for _ in $(seq 300); do [ "$(grep -c "GameSession : tutorial started" "$dir/out.log")" -ge 2 ] && break; sleep 0.2; done
+[ "$(grep -c "GameSession : tutorial started" "$dir/out.log")" -ge 2 ] || fail "the keyboard did not start the tutorial again"
+grep -q "GameSession : tutorial ended" "$dir/out.log" || fail "the first game was not ended"
+echo "ok: playing again works (keyboard only)"
+sleep 1
+
+xdotool key Escape
+wait_page startBack 20
+shot in-game-menu
+xdotool key Return
+wait_page game 20
+xdotool key y; sleep 0.5
+xdotool type --delay 60 "hello </script> 'x'"; sleep 0.3
+shot chat-typing
+xdotool key Return
+for _ in $(seq 50); do grep -q "chatMessagehello </script> 'x'" "$dir/out.log" && break; sleep 0.2; done
+grep -q "chatMessagehello </script> 'x'" "$dir/out.log" || fail "the chat line did not arrive"
+sleep 0.5
+shot chat
+echo "ok: a chat line was typed and sent"
+
+xdotool key Escape
+wait_page startBack 20
+click 512 503
+for _ in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+kill -0 $game 2>/dev/null && fail "Exit did not end the game"
+wait $game; code=$?
+game=""
+[ $code -eq 0 ] || fail "Exit gave exit code $code"
+echo "ok: the menu's Exit ended the game with code 0"

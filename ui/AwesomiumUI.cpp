@@ -1,0 +1,897 @@
+#include "ui/AwesomiumUI.h"
+
+#include "app/Config.h"
+#include "app/GameSession.h"
+#include "app/HostSystem.h"
+#include "app/SystemControlFrameListener.h"
+#include "control/ControllerManager.h"
+#include "control/OISControllerManagerImp.h"
+#include "core/Character.h"
+#include "core/CharacterChangedEvent.h"
+#include "core/ComponentFamily.h"
+#include "core/EntityTerrain.h"
+#include "core/LevelEvent.h"
+#include "core/NetworkEvent.h"
+#include "level/OgreLevel.h"
+#include "network/NetworkManager.h"
+#include "physics/PhysicsComponent.h"
+#include "presentation/OgreRendererComponent.h"
+#include "ui/KeyboardHook.h"
+#include "ui/ScriptText.h"
+#include "ui/WebCore.h"
+#include "ui/WebKitWebCore.h"
+
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreViewport.h>
+#include <OGRE/Overlay/OgreOverlay.h>
+#include <OGRE/Overlay/OgreOverlayContainer.h>
+#include <OGRE/Overlay/OgreOverlayManager.h>
+#include <OGRE/Overlay/OgreOverlaySystem.h>
+
+#include <OIS.h>
+
+#include <cstring>
+#include <iostream>
+
+namespace Lumbra {
+
+namespace {
+
+const char* const TEXTURE = "webTexture";
+const char* const MATERIAL = "webMaterial";
+const char* const PLANE_MATERIAL = "webPlaneMaterial";
+const char* const PANEL = "webPanel";
+const char* const OVERLAY = "webOverlay";
+
+NetworkManager* network()
+{
+    return NetworkManager::getSingletonPtr();
+}
+
+OISControllerManagerImp* oisControllers()
+{
+    ControllerManager* manager = ControllerManager::getSingletonPtr();
+    return manager ? dynamic_cast<OISControllerManagerImp*>(manager->imp) : nullptr;
+}
+
+double eventValue(Event* e)
+{
+    auto* change = dynamic_cast<CharacterChangedEvent*>(e);
+    return change ? change->getValue() : 0.0;
+}
+
+std::string eventMessage(Event* e)
+{
+    auto* message = dynamic_cast<NetworkEvent*>(e);
+    return message ? message->getMessage() : std::string();
+}
+
+// The view pixels are premultiplied: the overlay adds them over the scene as they are.
+void premultipliedBlending(Ogre::Pass* pass)
+{
+    pass->setSceneBlending(Ogre::SBF_ONE, Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
+}
+
+} // namespace
+
+AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
+                         Ogre::SceneManager* sceneManager, SystemControlFrameListener* control,
+                         SideScrollingCamera* camera, BulletScene* physicsScene, WebCore* webCore)
+    : window(window), root(root), sceneManager(sceneManager), control(control), camera(camera),
+      physicsScene(physicsScene)
+{
+    if (Ogre::Viewport* viewport = window ? window->getViewport(0) : nullptr) {
+        width = viewport->getActualWidth();
+        height = viewport->getActualHeight();
+    }
+    // The HTML engine first: without a display nothing else is worth setting up.
+    core = webCore ? webCore : new WebKitWebCore();
+    const std::string directory =
+        Config::getSingletonPtr() ? Config::getSingleton().get("AWESOMIUM_DIRECTORY") : "";
+    core->setBaseDirectory(HostSystem::getWorkingDirectory() + "/" + directory);
+    core->setCustomResponsePage(404, "error/404response.html");
+
+    if (!Ogre::OverlayManager::getSingletonPtr())
+        ownOverlaySystem = new Ogre::OverlaySystem();
+    if (sceneManager && Ogre::OverlaySystem::getSingletonPtr())
+        sceneManager->addRenderQueueListener(Ogre::OverlaySystem::getSingletonPtr());
+    createTexture();
+    fillTexture(0xFF);
+    createMaterialsAndOverlay();
+
+    if (window)
+        window->addListener(this);
+    if (root)
+        root->addFrameListener(this);
+    keyboardHook = new KeyboardHook(this);
+
+    createView("empty");
+    loadPage("empty", "error/empty.html");
+    showView("empty");
+    emptyView = getView("empty");
+
+    if (NetworkManager* net = network()) {
+        net->addEventListener(NetworkEvent::CHAT, this, &AwesomiumUI::chatReceived);
+        net->addEventListener(NetworkEvent::READY, this, &AwesomiumUI::readyReceived);
+        net->addEventListener(NetworkEvent::UNREADY, this, &AwesomiumUI::unreadyReceived);
+        net->addEventListener(NetworkEvent::PLAYER_JOINED, this, &AwesomiumUI::playerJoined);
+        net->addEventListener(NetworkEvent::SERVER_STARTED, this, &AwesomiumUI::serverStarted);
+        net->addEventListener(NetworkEvent::NEW_SERVER, this, &AwesomiumUI::newServer);
+        // Once for the whole run: every game's result arrives through the same listener.
+        net->addEventListener(NetworkEvent::RESULT, this, &AwesomiumUI::resultReceived);
+    }
+
+    if (sceneManager) {
+        // Far outside every level, for the whole run: the editors' picking stage stands on it.
+        dummyTerrain = new EntityTerrain("dummyentityterrain", "foreground_1.mesh", 100, 100, 100);
+        if (auto* renderer = dynamic_cast<OgreRendererComponent*>(
+                dummyTerrain->getComponent(ComponentFamily::RENDERER)))
+            renderer->attachToScene(sceneManager);
+        dummyTerrain->changePosition(-15000, 2000, -1005);
+        if (auto* body = dynamic_cast<PhysicsComponent*>(
+                dummyTerrain->getComponent(ComponentFamily::PHYSICS)))
+            if (physicsScene)
+                body->createInScene(physicsScene);
+    }
+    session = new GameSession(sceneManager, physicsScene, camera);
+}
+
+AwesomiumUI::~AwesomiumUI()
+{
+    delete session;
+    session = nullptr;
+    delete dummyTerrain;
+    dummyTerrain = nullptr;
+    resumeKeys();
+    if (NetworkManager* net = network())
+        net->removeEventListenersOf(this);
+    delete keyboardHook;
+    keyboardHook = nullptr;
+    if (root)
+        root->removeFrameListener(this);
+    if (window)
+        window->removeListener(this);
+    views.clear();
+    currentView = nullptr;
+    emptyView = nullptr;
+    delete core;
+    core = nullptr;
+
+    if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr()) {
+        if (overlay)
+            overlays->destroy(overlay);
+        if (panel)
+            overlays->destroyOverlayElement(panel);
+    }
+    overlay = nullptr;
+    panel = nullptr;
+    Ogre::MaterialManager::getSingleton().remove(MATERIAL, Ogre::RGN_DEFAULT);
+    Ogre::MaterialManager::getSingleton().remove(PLANE_MATERIAL, Ogre::RGN_DEFAULT);
+    Ogre::TextureManager::getSingleton().remove(TEXTURE, Ogre::RGN_DEFAULT);
+    if (ownOverlaySystem) {
+        if (sceneManager)
+            sceneManager->removeRenderQueueListener(ownOverlaySystem);
+        delete ownOverlaySystem;
+        ownOverlaySystem = nullptr;
+    }
+}
+
+// --- Views -------------------------------------------------------------------------------------
+
+void AwesomiumUI::createView(const std::string& name)
+{
+    if (views.count(name))
+        return;
+    WebView* view = core->createWebView(width, height);
+    view->loadFile("error/empty.html");
+    view->setListener(this);
+    view->zoomOut();
+    views[name] = view;
+}
+
+WebView* AwesomiumUI::getView(const std::string& name) const
+{
+    auto it = views.find(name);
+    return it == views.end() ? nullptr : it->second;
+}
+
+void AwesomiumUI::loadPage(const std::string& name, const std::string& page)
+{
+    if (WebView* view = getView(name)) {
+        view->loadFile(page);
+        view->setTransparent(true);
+    }
+}
+
+void AwesomiumUI::registerCallback(const std::string& name, const std::string& callback)
+{
+    if (WebView* view = getView(name))
+        view->setCallback(callback);
+}
+
+void AwesomiumUI::makeTransparent(const std::string& name)
+{
+    if (WebView* view = getView(name))
+        view->setTransparent(true);
+}
+
+void AwesomiumUI::showView(const std::string& name)
+{
+    WebView* view = getView(name);
+    if (!view)
+        return;
+    // A page shown before and not repainted since is not dirty, yet the texture holds another
+    // page: a switch always copies.
+    const bool switched = view != currentView;
+    currentView = view;
+    currentViewName = name;
+    // A chat left open on the page that goes away must not keep the keys.
+    if (typing && name != "game")
+        resumeKeys();
+    if (switched || currentView->isDirty())
+        copyCurrentView();
+}
+
+void AwesomiumUI::runScript(const std::string& name, const std::string& script)
+{
+    if (WebView* view = getView(name))
+        view->executeJavascript(script);
+}
+
+void AwesomiumUI::callScript(const std::string& name, const std::string& body,
+                             const WebView::Arguments& arguments)
+{
+    if (WebView* view = getView(name))
+        view->callJavascript(body, arguments);
+}
+
+void AwesomiumUI::setViewProperty(const std::string& name, const std::string& property,
+                                  const std::string& value)
+{
+    if (WebView* view = getView(name))
+        view->setProperty(property, value);
+}
+
+// --- Texture and overlay -----------------------------------------------------------------------
+
+void AwesomiumUI::createTexture()
+{
+    Ogre::TextureManager::getSingleton().createManual(TEXTURE, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D,
+                                                      width, height, 0, Ogre::PF_A8R8G8B8,
+                                                      Ogre::TU_DYNAMIC_WRITE_ONLY_DISCARDABLE);
+}
+
+void AwesomiumUI::fillTexture(unsigned char value)
+{
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(TEXTURE);
+    if (!texture)
+        return;
+    Ogre::HardwarePixelBufferSharedPtr buffer = texture->getBuffer(0, 0);
+    buffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
+    const Ogre::PixelBox& box = buffer->getCurrentLock();
+    std::memset(box.data, value, box.getHeight() * box.rowPitch * 4);
+    buffer->unlock();
+}
+
+void AwesomiumUI::createMaterialsAndOverlay()
+{
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    Ogre::MaterialPtr material = materials.create(MATERIAL, Ogre::RGN_DEFAULT);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->setDepthCheckEnabled(false);
+    pass->setDepthWriteEnabled(false);
+    pass->setLightingEnabled(false);
+    premultipliedBlending(pass);
+    pass->createTextureUnitState(TEXTURE)->setTextureFiltering(Ogre::FO_NONE, Ogre::FO_NONE,
+                                                               Ogre::FO_NONE);
+
+    Ogre::MaterialPtr plane = materials.create(PLANE_MATERIAL, Ogre::RGN_DEFAULT);
+    Ogre::Pass* planePass = plane->getTechnique(0)->getPass(0);
+    planePass->setLightingEnabled(false);
+    planePass->setCullingMode(Ogre::CULL_NONE);
+    premultipliedBlending(planePass);
+    Ogre::TextureUnitState* unit = planePass->createTextureUnitState(TEXTURE);
+    unit->setTextureFiltering(Ogre::TFO_ANISOTROPIC);
+    unit->setTextureAnisotropy(4);
+
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", PANEL));
+    panel->setMetricsMode(Ogre::GMM_PIXELS);
+    panel->setMaterialName(MATERIAL);
+    panel->setDimensions(width, height);
+    panel->setPosition(0, 0);
+    overlay = overlays.create(OVERLAY);
+    overlay->add2D(panel);
+    overlay->show();
+}
+
+void AwesomiumUI::copyCurrentView()
+{
+    if (!currentView)
+        return;
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(TEXTURE);
+    if (!texture)
+        return;
+    Ogre::HardwarePixelBufferSharedPtr buffer = texture->getBuffer(0, 0);
+    buffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
+    const Ogre::PixelBox& box = buffer->getCurrentLock();
+    currentView->render(static_cast<unsigned char*>(box.data), static_cast<int>(box.rowPitch) * 4,
+                        4);
+    buffer->unlock();
+    if (!pendingLevel.empty() && currentViewName == "wait")
+        pendingPainted = true;
+    // Which page the player sees, for whoever reads the log to find out why a menu looks wrong.
+    if (currentViewName != viewOnScreen) {
+        viewOnScreen = currentViewName;
+        Ogre::LogManager::getSingleton().logMessage("Web view on screen: " + viewOnScreen);
+    }
+}
+
+bool AwesomiumUI::frameStarted(const Ogre::FrameEvent&)
+{
+    if (currentView && currentView->isDirty())
+        copyCurrentView();
+    core->update();
+    // The loading page has been on screen for a frame: now the level may take its time.
+    if (!pendingLevel.empty() && ++pendingFrames >= 2 && (pendingPainted || pendingFrames > 30)) {
+        const std::string level = pendingLevel;
+        pendingLevel.clear();
+        startSinglePlayerLevel(level);
+    }
+    return true;
+}
+
+void AwesomiumUI::windowResized(Ogre::RenderWindow* resized)
+{
+    Ogre::Viewport* viewport = resized ? resized->getViewport(0) : nullptr;
+    if (!viewport)
+        return;
+    width = viewport->getActualWidth();
+    height = viewport->getActualHeight();
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(MATERIAL);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->removeAllTextureUnitStates();
+    Ogre::TextureManager::getSingleton().remove(TEXTURE, Ogre::RGN_DEFAULT);
+    createTexture();
+    // A new texture holds whatever the driver gave it: clear it and put the page's last picture
+    // in before it is ever shown.
+    fillTexture(0);
+    copyCurrentView();
+    pass->createTextureUnitState(TEXTURE)->setTextureFiltering(Ogre::FO_NONE, Ogre::FO_NONE,
+                                                               Ogre::FO_NONE);
+    if (panel)
+        panel->setDimensions(width, height);
+    for (auto& entry : views)
+        entry.second->resize(width, height);
+    core->update();
+}
+
+// --- Input -------------------------------------------------------------------------------------
+
+bool AwesomiumUI::mouseMoved(const OIS::MouseEvent& e)
+{
+    if (!currentView)
+        return true;
+    if (e.state.Z.rel != 0)
+        currentView->injectMouseWheel(e.state.Z.rel / 40);
+    else
+        currentView->injectMouseMove(e.state.X.abs, e.state.Y.abs);
+    return true;
+}
+
+bool AwesomiumUI::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id)
+{
+    if (currentView && id == OIS::MB_Left)
+        currentView->injectMouseDown(WebView::LEFT);
+    return true;
+}
+
+bool AwesomiumUI::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id)
+{
+    if (currentView && id == OIS::MB_Left)
+        currentView->injectMouseUp(WebView::LEFT);
+    // Picking objects in the editors comes with the editors.
+    return true;
+}
+
+bool AwesomiumUI::keyPressed(const OIS::KeyEvent&)
+{
+    return true;
+}
+
+bool AwesomiumUI::keyReleased(const OIS::KeyEvent& e)
+{
+    switch (e.key) {
+    case OIS::KC_F1:
+        showView("empty");
+        break;
+    case OIS::KC_F2:
+        showView("start");
+        break;
+    case OIS::KC_F4:
+        if (currentView)
+            currentView->zoomIn();
+        break;
+    case OIS::KC_F5:
+        if (currentView)
+            currentView->zoomOut();
+        break;
+    case OIS::KC_Y:
+        // A text field with focus gets its "y"; the chat opens only on the game's own page,
+        // where it can also be sent or left again.
+        if (currentViewName != "game" || (currentView && currentView->hasTextFocus()))
+            break;
+        runScript("game", "enableSend()");
+        runScript("game", "window.frames['frameChatMessage'].setFocus();");
+        runScript("game", "window.frames['frameChatMessage'].yPressed();");
+        suspendKeys();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void AwesomiumUI::receiveKeyMessage(const KeyMessage& key)
+{
+    if (currentView)
+        currentView->injectKeyboardEvent(key);
+    // Escape leaves the chat without sending: the page closes its field, the game gets its keys.
+    if (typing && key.kind == KeyMessage::KEY_DOWN && key.keyCode == OIS::KC_ESCAPE) {
+        runScript("game", "disableSend()");
+        resumeKeys();
+    }
+}
+
+void AwesomiumUI::suspendKeys()
+{
+    typing = true;
+    if (OISControllerManagerImp* imp = oisControllers())
+        imp->setKeyboardBlocked(true);
+}
+
+void AwesomiumUI::resumeKeys()
+{
+    if (!typing)
+        return;
+    typing = false;
+    if (OISControllerManagerImp* imp = oisControllers())
+        imp->setKeyboardBlocked(false);
+}
+
+// --- Callbacks ---------------------------------------------------------------------------------
+
+const std::vector<AwesomiumUI::Callback>& AwesomiumUI::callbacks()
+{
+    // Compared in this order; the first equal name acts.
+    static const std::vector<Callback> table = {
+        {"begin_singlePlayer", &AwesomiumUI::beginSinglePlayer},
+        {"begin_saveGame", &AwesomiumUI::nothing},
+        {"begin_loadGame", &AwesomiumUI::nothing},
+        {"begin_editor", &AwesomiumUI::beginEditor},
+        {"begin_options", &AwesomiumUI::beginOptions},
+        {"menu_openStart", &AwesomiumUI::openStart},
+        {"single_back", &AwesomiumUI::singleBack},
+        {"menu_startServer", &AwesomiumUI::startServer},
+        {"menu_joinServer", &AwesomiumUI::joinServer},
+        {"menu_closeEditor", &AwesomiumUI::closeEditor},
+        {"menu_exit", &AwesomiumUI::exitGame},
+        {"startLevel", &AwesomiumUI::startLevel},
+        {"menuAfterGameOver", &AwesomiumUI::afterGameOver},
+        {"begin_backToGame", &AwesomiumUI::backToGame},
+        {"multiplayer_start", &AwesomiumUI::multiplayerStart},
+        {"multiplayer_back", &AwesomiumUI::multiplayerBack},
+        {"multiplayer_ready", &AwesomiumUI::multiplayerReady},
+        {"multiplayer_unready", &AwesomiumUI::multiplayerUnready},
+        {"joinmultiplayer_back", &AwesomiumUI::joinBack},
+        {"joinmultiplayer_ready", &AwesomiumUI::joinReady},
+        {"joinmultiplayer_unready", &AwesomiumUI::joinUnready},
+        {"joinmultiplayer_joinServer", &AwesomiumUI::joinConnect},
+        {"sendChatMessage", &AwesomiumUI::sendChatMessage},
+        {"isTyping", &AwesomiumUI::startTyping},
+        {"begin_entityEditor", &AwesomiumUI::beginEntityEditor},
+        {"editor_back", &AwesomiumUI::editorBack},
+        {"open_backToEditor", &AwesomiumUI::backToEditor},
+        {"begin_levelEditor", &AwesomiumUI::beginLevelEditor},
+        {"entityEditor_back", &AwesomiumUI::backToEditor},
+    };
+    return table;
+}
+
+void AwesomiumUI::onCallback(WebView*, const std::string& name, const Arguments& arguments)
+{
+    for (const Callback& callback : callbacks())
+        if (name == callback.name) {
+            (this->*callback.action)(arguments);
+            return;
+        }
+}
+
+void AwesomiumUI::fillLevelList(const std::string& view)
+{
+    if (!Config::getSingletonPtr())
+        return;
+    const Config& config = Config::getSingleton();
+    const std::string extension = config.get("LEVEL_FILEEXTENSION");
+    for (const std::string& file :
+         HostSystem::listDirectory(config.get("LEVEL_DIRECTORY"), extension)) {
+        setViewProperty(view, "level", file.substr(0, file.size() - extension.size()));
+        runScript(view, "addLevel()");
+    }
+}
+
+void AwesomiumUI::beginSinglePlayer(const Arguments&)
+{
+    // The page starts empty each time, so the list never repeats.
+    loadPage("startSinglePlayer", "startSinglePlayer.html");
+    fillLevelList("startSinglePlayer");
+    showView("startSinglePlayer");
+}
+
+void AwesomiumUI::beginEditor(const Arguments&)
+{
+    showView("menuEditor");
+}
+
+void AwesomiumUI::beginOptions(const Arguments&)
+{
+    showView("startOptions");
+}
+
+void AwesomiumUI::openStart(const Arguments&)
+{
+    showView("startBack");
+    // Drawing spells pauses here once spells exist.
+}
+
+void AwesomiumUI::singleBack(const Arguments&)
+{
+    showView("start");
+}
+
+void AwesomiumUI::startServer(const Arguments&)
+{
+    if (!hostLobbyPrepared) {
+        runScript("startCreateMultiPlayer", "window.frames['frameChatMessage'].setMultiplayer()");
+        if (NetworkManager* net = network())
+            net->startServer();
+        fillLevelList("startCreateMultiPlayer");
+        hostLobbyPrepared = true;
+    }
+    showView("startCreateMultiPlayer");
+}
+
+void AwesomiumUI::joinServer(const Arguments&)
+{
+    runScript("startJoinMultiPlayer", "window.frames['frameChatMessage'].setMultiplayer()");
+    if (NetworkManager* net = network())
+        net->searchServers();
+    fillLevelList("startJoinMultiPlayer");
+    showView("startJoinMultiPlayer");
+}
+
+void AwesomiumUI::closeEditor(const Arguments&)
+{
+    showView("game");
+}
+
+void AwesomiumUI::exitGame(const Arguments&)
+{
+    // The loop ends after this frame.
+    if (control)
+        control->setQuit();
+}
+
+void AwesomiumUI::startLevel(const Arguments& arguments)
+{
+    if (arguments.empty())
+        return;
+    callScript("wait", "changeLevel(level);", {{"level", arguments[0]}});
+    showView("wait");
+    pendingLevel = arguments[0];
+    pendingFrames = 0;
+    pendingPainted = false;
+    gameStarted = true;
+}
+
+void AwesomiumUI::afterGameOver(const Arguments&)
+{
+    showView("start");
+}
+
+void AwesomiumUI::backToGame(const Arguments&)
+{
+    showView("game");
+}
+
+void AwesomiumUI::multiplayerStart(const Arguments&)
+{
+    if (selectedLevel.empty())
+        return;
+    NetworkManager* net = network();
+    if (!net || !net->isAvailable()) {
+        std::cout << "Network play is not available yet." << std::endl;
+        return;
+    }
+    net->sendStart(selectedLevel);
+}
+
+void AwesomiumUI::multiplayerBack(const Arguments&)
+{
+    hostLobbyPrepared = false;
+    showView("start");
+}
+
+void AwesomiumUI::multiplayerReady(const Arguments& arguments)
+{
+    if (arguments.empty())
+        return;
+    selectedLevel = arguments[0];
+    if (NetworkManager* net = network())
+        net->sendReady(true);
+    localReady = true;
+    startCheck();
+    runScript("startCreateMultiPlayer", "enableUnready()");
+    runScript("startCreateMultiPlayer", "disableReady()");
+}
+
+void AwesomiumUI::multiplayerUnready(const Arguments&)
+{
+    if (NetworkManager* net = network())
+        net->sendReady(false);
+    runScript("startCreateMultiPlayer", "enableReady()");
+    runScript("startCreateMultiPlayer", "disableUnready()");
+    localReady = false;
+    startCheck();
+}
+
+void AwesomiumUI::joinBack(const Arguments&)
+{
+    showView("start");
+}
+
+void AwesomiumUI::joinReady(const Arguments&)
+{
+    if (NetworkManager* net = network())
+        net->sendReady(true);
+    localReady = true;
+    startCheck();
+    runScript("startJoinMultiPlayer", "enableUnready()");
+    runScript("startJoinMultiPlayer", "disableReady()");
+}
+
+void AwesomiumUI::joinUnready(const Arguments&)
+{
+    if (NetworkManager* net = network())
+        net->sendReady(false);
+    runScript("startJoinMultiPlayer", "enableReady()");
+    runScript("startJoinMultiPlayer", "disableUnready()");
+    localReady = false;
+}
+
+void AwesomiumUI::joinConnect(const Arguments& arguments)
+{
+    if (arguments.empty())
+        return;
+    if (NetworkManager* net = network())
+        net->connectToServer(arguments[0]);
+    runScript("startJoinMultiPlayer", "window.frames['frameChatMessage'].enableChat();");
+    runScript("startJoinMultiPlayer", "enableReady();");
+}
+
+void AwesomiumUI::sendChatMessage(const Arguments& arguments)
+{
+    if (arguments.empty())
+        return;
+    const std::string& line = arguments[0];
+    std::cout << "chatMessage" << line << std::endl;
+    runScript("game", "disableSend()");
+    runScript("game", "scrollToEnd()");
+    if (NetworkManager* net = network())
+        net->sendChat(line);
+    NetworkEvent local(NetworkEvent::CHAT, line);
+    chatReceived(&local);
+    resumeKeys();
+}
+
+void AwesomiumUI::startTyping(const Arguments&)
+{
+    suspendKeys();
+}
+
+void AwesomiumUI::beginEntityEditor(const Arguments&)
+{
+    showView("entityEditor");
+}
+
+void AwesomiumUI::beginLevelEditor(const Arguments&)
+{
+    showView("levelEditor");
+}
+
+void AwesomiumUI::editorBack(const Arguments&)
+{
+    showView(gameStarted ? "startBack" : "start");
+}
+
+void AwesomiumUI::backToEditor(const Arguments&)
+{
+    showView("menuEditor");
+}
+
+void AwesomiumUI::startCheck()
+{
+    std::cout << "CheckToStart: " << localReady << " " << remoteReady << " " << hostLobbyPrepared
+              << std::endl;
+    const char* script =
+        localReady && remoteReady && hostLobbyPrepared ? "enableStart();" : "disableStart();";
+    std::cout << script << std::endl;
+    runScript("startCreateMultiPlayer", script);
+}
+
+// --- Playing -----------------------------------------------------------------------------------
+
+bool AwesomiumUI::startSinglePlayerLevel(const std::string& levelName)
+{
+    pendingLevel.clear();
+    runScript("game", "disableChat()");
+    runScript("game", "window.frames['frameChatMessage'].enableChat();");
+    gameStarted = true;
+    gameEnded = false;
+    // A level still running goes completely first: scene, bodies, objects and listeners.
+    if (!session->start(levelName)) {
+        showView("start");
+        return false;
+    }
+    beginPlay();
+    return true;
+}
+
+void AwesomiumUI::beginPlay()
+{
+    OgreLevel* level = session->getLevel();
+    level->addEventListener(LevelEvent::ON_WON, this, &AwesomiumUI::levelWon);
+    auto* player = dynamic_cast<Character*>(level->getActivePlayer());
+    if (player) {
+        player->addEventListener(CharacterChangedEvent::HEALTH_CHANGED, this,
+                                 &AwesomiumUI::healthChanged);
+        player->addEventListener(CharacterChangedEvent::MANA_CHANGED, this,
+                                 &AwesomiumUI::manaChanged);
+        player->addEventListener(CharacterChangedEvent::DEATH, this, &AwesomiumUI::playerDied);
+        player->addEventListener(CharacterChangedEvent::LIFE_LOST, this, &AwesomiumUI::lifeLost);
+        player->addEventListener(CharacterChangedEvent::LIFE_LOST, this,
+                                 &AwesomiumUI::livesChanged);
+        player->addEventListener(CharacterChangedEvent::LIFE_CHANGED, this,
+                                 &AwesomiumUI::livesChanged);
+    }
+    runScript("game", "resetGame()");
+    showView("game");
+    if (player)
+        writeHud(player);
+    // The gesture capture starts here once spells exist.
+    if (NetworkManager* net = network())
+        if (net->isConnected())
+            net->attachToLevel(level);
+}
+
+void AwesomiumUI::writeHud(Character* player)
+{
+    const std::string view = currentViewName;
+    runScript(view, ScriptText::manaScript(player->getMana()));
+    runScript(view, ScriptText::healthScript(player->getHealth()));
+    runScript(view, ScriptText::livesScript(player->getLives()));
+}
+
+void AwesomiumUI::playSound(const std::string& name)
+{
+    // Sounds play through the sound manager once it exists.
+    (void)name;
+}
+
+void AwesomiumUI::healthChanged(Event* e)
+{
+    runScript(currentViewName, ScriptText::healthScript(eventValue(e)));
+}
+
+void AwesomiumUI::manaChanged(Event* e)
+{
+    runScript(currentViewName, ScriptText::manaScript(eventValue(e)));
+}
+
+void AwesomiumUI::livesChanged(Event* e)
+{
+    runScript(currentViewName, ScriptText::livesScript(eventValue(e)));
+}
+
+void AwesomiumUI::lifeLost(Event*)
+{
+    OgreLevel* level = session->getLevel();
+    if (!level)
+        return;
+    level->respawnPlayer();
+    playSound("Spawn");
+    if (auto* player = dynamic_cast<Character*>(level->getActivePlayer())) {
+        runScript(currentViewName, ScriptText::manaScript(player->getMana()));
+        runScript(currentViewName, ScriptText::healthScript(player->getHealth()));
+    }
+}
+
+void AwesomiumUI::playerDied(Event*)
+{
+    if (gameEnded)
+        return;
+    gameEnded = true;
+    runScript("game", "onGameOver()");
+    std::cout << "BAHAA verloren!" << std::endl;
+    if (NetworkManager* net = network())
+        net->sendResult("LOSE");
+}
+
+void AwesomiumUI::levelWon(Event*)
+{
+    if (gameEnded)
+        return;
+    gameEnded = true;
+    std::cout << "WOHOOOO gewonnen!" << std::endl;
+    if (NetworkManager* net = network())
+        net->sendResult("WIN");
+    runScript("game", "onWon()");
+}
+
+void AwesomiumUI::chatReceived(Event* e)
+{
+    callScript(currentViewName, "window.frames['frameChat'].addChat(line)",
+               {{"line", eventMessage(e)}});
+}
+
+void AwesomiumUI::readyReceived(Event*)
+{
+    remoteReady = true;
+    startCheck();
+}
+
+void AwesomiumUI::unreadyReceived(Event*)
+{
+    remoteReady = false;
+    startCheck();
+}
+
+void AwesomiumUI::playerJoined(Event* e)
+{
+    runScript("startCreateMultiPlayer", "enableReady();");
+    callScript("startCreateMultiPlayer", "joinedIp(address);", {{"address", eventMessage(e)}});
+    runScript("startCreateMultiPlayer", "window.frames['frameChatMessage'].enableChat();");
+}
+
+void AwesomiumUI::serverStarted(Event*)
+{
+    // Joining a hosted level comes with network play.
+}
+
+void AwesomiumUI::newServer(Event* e)
+{
+    callScript("startJoinMultiPlayer", "addServer(description)",
+               {{"description", eventMessage(e)}});
+}
+
+void AwesomiumUI::resultReceived(Event* e)
+{
+    const std::string result = eventMessage(e);
+    if (result == "WIN") {
+        std::cout << "BAHAA verloren!" << std::endl;
+        runScript("game", "onGameOver()");
+    } else if (result == "LOSE") {
+        std::cout << "WOHOOOO gewonnen!" << std::endl;
+        runScript("game", "onWon()");
+    }
+}
+
+} // namespace Lumbra

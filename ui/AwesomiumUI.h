@@ -1,0 +1,212 @@
+#pragma once
+#include "control/OISKeyListener.h"
+#include "control/OISMouseListener.h"
+#include "core/EventDispatcher.h"
+#include "ui/HookListener.h"
+#include "ui/WebView.h"
+#include "ui/WebViewListener.h"
+
+#include <OGRE/Bites/OgreWindowEventUtilities.h>
+#include <OGRE/OgreFrameListener.h>
+#include <OGRE/OgreRenderTargetListener.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class RenderWindow;
+class Root;
+class SceneManager;
+class Overlay;
+class OverlaySystem;
+class OverlayContainer;
+} // namespace Ogre
+
+namespace Lumbra {
+
+class BulletScene;
+class Character;
+class EntityTerrain;
+class Event;
+class GameSession;
+class KeyboardHook;
+class SideScrollingCamera;
+class SystemControlFrameListener;
+class WebCore;
+
+// The game's face: every menu, the HUD and the lobby are HTML pages, one off-screen view per
+// page under a short name. The current view covers the window on an overlay above the scene
+// and takes the mouse and keyboard; pages call the game back by name and the game answers by
+// running scripts in them. It also carries the game flow: it starts levels through its game
+// session and shows defeat and victory.
+class AwesomiumUI : public WebViewListener,
+                    public Ogre::FrameListener,
+                    public OgreBites::WindowEventListener,
+                    public Ogre::RenderTargetListener,
+                    public OISMouseListener,
+                    public OISKeyListener,
+                    public HookListener,
+                    public EventDispatcher {
+public:
+    // core: the HTML engine, owned from here on; none: WebKitGTK. Throws when the HTML engine
+    // cannot start (no display).
+    AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneManager* sceneManager,
+                SystemControlFrameListener* control, SideScrollingCamera* camera,
+                BulletScene* physicsScene, WebCore* core = nullptr);
+    ~AwesomiumUI() override;
+    AwesomiumUI(const AwesomiumUI&) = delete;
+    AwesomiumUI& operator=(const AwesomiumUI&) = delete;
+
+    void createView(const std::string& view);
+    void loadPage(const std::string& view, const std::string& page);
+    void registerCallback(const std::string& view, const std::string& callback);
+    void makeTransparent(const std::string& view);
+    void showView(const std::string& view);
+    // The game's own script text.
+    void runScript(const std::string& view, const std::string& script);
+    // Outside text goes in as values of named arguments, never as script source.
+    void callScript(const std::string& view, const std::string& body,
+                    const WebView::Arguments& arguments);
+    void setViewProperty(const std::string& view, const std::string& property,
+                         const std::string& value);
+
+    WebView* getView(const std::string& view) const;
+    WebView* getCurrentView() const { return currentView; }
+    const std::string& getCurrentViewName() const { return currentViewName; }
+    WebCore* getCore() const { return core; }
+
+    // Sets the view's property "level" to each level's name and runs "addLevel()" for it.
+    void fillLevelList(const std::string& view);
+
+    // Builds the level and begins play on this machine at once (the "startLevel" callback
+    // shows the loading page first and calls this a few frames later). False when the level
+    // cannot be built; the start menu is shown then.
+    bool startSinglePlayerLevel(const std::string& levelName);
+    GameSession* getSession() const { return session; }
+    const std::string& getPendingLevel() const { return pendingLevel; }
+
+    bool isTyping() const { return typing; }
+    bool isGameStarted() const { return gameStarted; }
+    bool isHostLobbyPrepared() const { return hostLobbyPrepared; }
+    bool isLocalReady() const { return localReady; }
+    bool isRemoteReady() const { return remoteReady; }
+
+    // WebViewListener
+    void onCallback(WebView* caller, const std::string& name,
+                    const std::vector<std::string>& arguments) override;
+
+    bool frameStarted(const Ogre::FrameEvent& evt) override;
+    void windowResized(Ogre::RenderWindow* window) override;
+
+    bool mouseMoved(const OIS::MouseEvent& e) override;
+    bool mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id) override;
+    bool mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id) override;
+    bool keyPressed(const OIS::KeyEvent& e) override;
+    bool keyReleased(const OIS::KeyEvent& e) override;
+
+    void receiveKeyMessage(const KeyMessage& key) override;
+
+private:
+    using Arguments = std::vector<std::string>;
+    struct Callback {
+        const char* name;
+        void (AwesomiumUI::*action)(const Arguments&);
+    };
+    static const std::vector<Callback>& callbacks();
+
+    void createTexture();
+    void fillTexture(unsigned char value);
+    void createMaterialsAndOverlay();
+    void copyCurrentView();
+    void suspendKeys();
+    void resumeKeys();
+
+    // Flow.
+    void beginPlay();
+    void startCheck();
+    void playSound(const std::string& name);
+
+    void beginSinglePlayer(const Arguments&);
+    void nothing(const Arguments&) {}
+    void beginEditor(const Arguments&);
+    void beginOptions(const Arguments&);
+    void openStart(const Arguments&);
+    void singleBack(const Arguments&);
+    void startServer(const Arguments&);
+    void joinServer(const Arguments&);
+    void closeEditor(const Arguments&);
+    void exitGame(const Arguments&);
+    void startLevel(const Arguments&);
+    void afterGameOver(const Arguments&);
+    void backToGame(const Arguments&);
+    void multiplayerStart(const Arguments&);
+    void multiplayerBack(const Arguments&);
+    void multiplayerReady(const Arguments&);
+    void multiplayerUnready(const Arguments&);
+    void joinBack(const Arguments&);
+    void joinReady(const Arguments&);
+    void joinUnready(const Arguments&);
+    void joinConnect(const Arguments&);
+    void sendChatMessage(const Arguments&);
+    void startTyping(const Arguments&);
+    void beginEntityEditor(const Arguments&);
+    void beginLevelEditor(const Arguments&);
+    void editorBack(const Arguments&);
+    void backToEditor(const Arguments&);
+
+    // Events.
+    void healthChanged(Event* e);
+    void manaChanged(Event* e);
+    void livesChanged(Event* e);
+    void lifeLost(Event* e);
+    void playerDied(Event* e);
+    void levelWon(Event* e);
+    void chatReceived(Event* e);
+    void readyReceived(Event* e);
+    void unreadyReceived(Event* e);
+    void playerJoined(Event* e);
+    void serverStarted(Event* e);
+    void newServer(Event* e);
+    void resultReceived(Event* e);
+    void writeHud(Character* player);
+
+    Ogre::RenderWindow* window;
+    Ogre::Root* root;
+    Ogre::SceneManager* sceneManager;
+    SystemControlFrameListener* control;
+    SideScrollingCamera* camera;
+    BulletScene* physicsScene;
+
+    WebCore* core = nullptr;
+    std::map<std::string, WebView*> views;
+    WebView* currentView = nullptr;
+    std::string currentViewName;
+    std::string viewOnScreen; // the view last copied into the texture
+    WebView* emptyView = nullptr;
+    int width = 800;
+    int height = 600;
+
+    Ogre::OverlaySystem* ownOverlaySystem = nullptr;
+    Ogre::Overlay* overlay = nullptr;
+    Ogre::OverlayContainer* panel = nullptr;
+    KeyboardHook* keyboardHook = nullptr;
+    EntityTerrain* dummyTerrain = nullptr;
+    GameSession* session = nullptr;
+
+    std::string selectedLevel;
+    bool localReady = false;
+    bool remoteReady = false;
+    bool hostLobbyPrepared = false;
+    bool gameStarted = false;
+    bool typing = false;
+    bool gameEnded = false;
+
+    // The level the loading page announces; built once that page is on screen.
+    std::string pendingLevel;
+    int pendingFrames = 0;
+    bool pendingPainted = false;
+};
+
+} // namespace Lumbra
