@@ -328,17 +328,18 @@ void AwesomiumUI::copyCurrentView()
     buffer->unlock();
     if (!pendingLevel.empty() && currentViewName == "wait")
         pendingPainted = true;
-    // Which page the player sees, for whoever reads the log to find out why a menu looks wrong.
-    if (currentViewName != viewOnScreen) {
-        viewOnScreen = currentViewName;
-        Ogre::LogManager::getSingleton().logMessage("Web view on screen: " + viewOnScreen);
-    }
 }
 
 bool AwesomiumUI::frameStarted(const Ogre::FrameEvent&)
 {
     if (currentView && currentView->isDirty())
         copyCurrentView();
+    // Which page the player sees once it has loaded, for whoever reads the log to find out why a
+    // menu looks wrong (and for scripts that drive the game).
+    if (currentView && currentViewName != viewOnScreen && !currentView->isLoading()) {
+        viewOnScreen = currentViewName;
+        Ogre::LogManager::getSingleton().logMessage("Web view on screen: " + viewOnScreen);
+    }
     core->update();
     // The loading page has been on screen for a frame: now the level may take its time.
     if (!pendingLevel.empty() && ++pendingFrames >= 2 && (pendingPainted || pendingFrames > 30)) {
@@ -380,24 +381,42 @@ bool AwesomiumUI::mouseMoved(const OIS::MouseEvent& e)
 {
     if (!currentView)
         return true;
-    if (e.state.Z.rel != 0)
+    if (e.state.Z.rel != 0) {
         currentView->injectMouseWheel(e.state.Z.rel / 40);
-    else
-        currentView->injectMouseMove(e.state.X.abs, e.state.Y.abs);
+    } else {
+        pointerX = e.state.X.abs;
+        pointerY = e.state.Y.abs;
+        currentView->injectMouseMove(pointerX, pointerY);
+    }
     return true;
 }
 
-bool AwesomiumUI::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id)
+// OIS reports a move only after the buttons of the same batch of events: a click made right
+// after moving must land where the pointer is now, not where the last move left it.
+void AwesomiumUI::catchUpPointer(const OIS::MouseEvent& e)
 {
-    if (currentView && id == OIS::MB_Left)
+    if (e.state.X.abs != pointerX || e.state.Y.abs != pointerY) {
+        pointerX = e.state.X.abs;
+        pointerY = e.state.Y.abs;
+        currentView->injectMouseMove(pointerX, pointerY);
+    }
+}
+
+bool AwesomiumUI::mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id)
+{
+    if (currentView && id == OIS::MB_Left) {
+        catchUpPointer(e);
         currentView->injectMouseDown(WebView::LEFT);
+    }
     return true;
 }
 
-bool AwesomiumUI::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id)
+bool AwesomiumUI::mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id)
 {
-    if (currentView && id == OIS::MB_Left)
+    if (currentView && id == OIS::MB_Left) {
+        catchUpPointer(e);
         currentView->injectMouseUp(WebView::LEFT);
+    }
     // Picking objects in the editors comes with the editors.
     return true;
 }
@@ -530,8 +549,7 @@ void AwesomiumUI::fillLevelList(const std::string& view)
 
 void AwesomiumUI::beginSinglePlayer(const Arguments&)
 {
-    // The page starts empty each time, so the list never repeats.
-    loadPage("startSinglePlayer", "startSinglePlayer.html");
+    // Filled each time, so a level added since shows up; the page lists each name once.
     fillLevelList("startSinglePlayer");
     showView("startSinglePlayer");
 }

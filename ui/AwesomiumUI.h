@@ -120,6 +120,7 @@ private:
     void fillTexture(unsigned char value);
     void createMaterialsAndOverlay();
     void copyCurrentView();
+    void catchUpPointer(const OIS::MouseEvent& e);
     void suspendKeys();
     void resumeKeys();
 
@@ -183,8 +184,10 @@ private:
     std::map<std::string, WebView*> views;
     WebView* currentView = nullptr;
     std::string currentViewName;
-    std::string viewOnScreen; // the view last copied into the texture
+    std::string viewOnScreen; // the view last logged as shown
     WebView* emptyView = nullptr;
+    int pointerX = 0; // where the page last saw the pointer
+    int pointerY = 0;
     int width = 800;
     int height = 600;
 

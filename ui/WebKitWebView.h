@@ -38,6 +38,7 @@ public:
     void callJavascript(const std::string& body, const Arguments& arguments) override;
     void setProperty(const std::string& name, const std::string& value) override;
 
+    bool isLoading() const override { return loading_; }
     bool isDirty() const override { return dirty_; }
     void render(unsigned char* dest, int rowSpan, int depth) override;
     void resize(int width, int height) override;

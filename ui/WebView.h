@@ -44,6 +44,8 @@ public:
     // window[name] = value, value as a string.
     virtual void setProperty(const std::string& name, const std::string& value) = 0;
 
+    // From loadFile until the page has loaded.
+    virtual bool isLoading() const = 0;
     // True when the page repainted since the last render.
     virtual bool isDirty() const = 0;
     // Copies the page into dest, rowSpan bytes per row, depth bytes per pixel (4), and clears

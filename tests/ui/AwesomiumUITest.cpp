@@ -197,19 +197,17 @@ TEST_F(AwesomiumUITest, CallbacksMoveBetweenPages)
     }
 }
 
-TEST_F(AwesomiumUITest, LevelListsNameEachLevelOnce)
+TEST_F(AwesomiumUITest, LevelListsComeFromTheLevelFolderEachTime)
 {
     UiStage& s = *stage;
     s.clearLogs();
     s.call("begin_singlePlayer");
     s.call("single_back");
     s.call("begin_singlePlayer");
-    // The page is loaded again each time: the list never repeats.
     EXPECT_THAT(s.view("startSinglePlayer").scripts,
-                ElementsAre("load startSinglePlayer.html", "property level=level1", "addLevel()",
-                            "property level=tutorial", "addLevel()", "load startSinglePlayer.html",
-                            "property level=level1", "addLevel()", "property level=tutorial",
-                            "addLevel()"));
+                ElementsAre("property level=level1", "addLevel()", "property level=tutorial",
+                            "addLevel()", "property level=level1", "addLevel()",
+                            "property level=tutorial", "addLevel()"));
 
     // The host lobby starts its server and fills its list the first time only; the join lobby
     // searches each time.
@@ -274,14 +272,25 @@ TEST_F(AwesomiumUITest, MouseReachesThePageAsMovesClicksAndWheelSteps)
         s.ui->mouseMoved(OIS::MouseEvent(nullptr, state));
         EXPECT_EQ(s.view("start").input, c.injected) << c.name;
     }
+    // The right button is not for pages; a left click lands where the pointer is, even when its
+    // move has not been reported yet.
     s.clearLogs();
     OIS::MouseState state;
+    state.X.abs = 120;
+    state.Y.abs = 45;
     const OIS::MouseEvent e(nullptr, state);
     s.ui->mousePressed(e, OIS::MB_Right);
     s.ui->mouseReleased(e, OIS::MB_Right);
     s.ui->mousePressed(e, OIS::MB_Left);
     s.ui->mouseReleased(e, OIS::MB_Left);
     EXPECT_THAT(s.view("start").input, ElementsAre("down 0", "up 0"));
+    s.clearLogs();
+    state.X.abs = 500;
+    state.Y.abs = 289;
+    const OIS::MouseEvent moved(nullptr, state);
+    s.ui->mousePressed(moved, OIS::MB_Left);
+    s.ui->mouseReleased(moved, OIS::MB_Left);
+    EXPECT_THAT(s.view("start").input, ElementsAre("move 500,289", "down 0", "up 0"));
 }
 
 TEST_F(AwesomiumUITest, KeysReachThePageEvenWhileTheGameIsDeniedThem)

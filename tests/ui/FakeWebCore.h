@@ -31,6 +31,7 @@ public:
     {
         log("property " + name + "=" + value);
     }
+    bool isLoading() const override { return false; }
     bool isDirty() const override { return dirty; }
     void render(unsigned char* dest, int rowSpan, int depth) override
     {

@@ -65,8 +65,19 @@ wait_page start 60
 shot start-menu
 echo "ok: the start menu appeared"
 
+# A list entry is there once its row holds text (a blank row is one colour).
+wait_entry() { # Y
+  local deadline=$((SECONDS + 20)) sd
+  while [ $SECONDS -lt $deadline ]; do
+    sd=$(import -window "$win" -crop "300x24+362+$(($1 - 12))" -colorspace gray -format '%[fx:standard_deviation]' info: 2>/dev/null)
+    awk -v s="${sd:-0}" 'BEGIN { exit !(s > 0.02) }' && return 0
+    sleep 0.2
+  done
+  fail "no level entry at y $1"
+}
 click 512 289
 wait_page startSinglePlayer 20
+wait_entry 399
 shot level-choice
 click 512 399
 for _ in $(seq 300); do grep -q "GameSession : tutorial started" "$dir/out.log" && break; sleep 0.2; done
@@ -93,9 +104,10 @@ echo "ok: the finish showed the victory"
 xdotool key Return
 wait_page start 20
 shot start-menu-again
-xdotool key Return
+xdotool key Home; sleep 0.2; xdotool key Return
 wait_page startSinglePlayer 20
-xdotool key Down; sleep 0.3; xdotool key Return
+wait_entry 399
+xdotool key Home; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return
 for _ in $(seq 300); do [ "$(grep -c "GameSession : tutorial started" "$dir/out.log")" -ge 2 ] && break; sleep 0.2; done
 [ "$(grep -c "GameSession : tutorial started" "$dir/out.log")" -ge 2 ] || fail "the keyboard did not start the tutorial again"
 grep -q "GameSession : tutorial ended" "$dir/out.log" || fail "the first game was not ended"
