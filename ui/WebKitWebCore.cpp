@@ -75,6 +75,8 @@ WebKitWebCore::WebKitWebCore()
 
 WebKitWebCore::~WebKitWebCore()
 {
+    waitingLoads_.clear();
+    loadingView_ = nullptr;
     // Later views relate to the first: destroy them first.
     while (!views_.empty())
         views_.pop_back();
@@ -98,8 +100,48 @@ void WebKitWebCore::setCustomResponsePage(int status, const std::string& page)
     responsePages_[status] = page;
 }
 
+void WebKitWebCore::requestLoad(WebKitWebView* view, const std::string& file)
+{
+    for (auto it = waitingLoads_.begin(); it != waitingLoads_.end(); ++it)
+        if (it->first == view) {
+            it->second = file;
+            return;
+        }
+    if (!loadingView_ || loadingView_ == view) {
+        loadingView_ = view;
+        loadStarted_ = g_get_monotonic_time();
+        view->load(file);
+        return;
+    }
+    waitingLoads_.emplace_back(view, file);
+}
+
+void WebKitWebCore::loadEnded(WebKitWebView* view)
+{
+    if (view != loadingView_)
+        return;
+    loadingView_ = nullptr;
+    startNextLoad();
+}
+
+void WebKitWebCore::startNextLoad()
+{
+    if (waitingLoads_.empty())
+        return;
+    auto next = waitingLoads_.front();
+    waitingLoads_.pop_front();
+    loadingView_ = next.first;
+    loadStarted_ = g_get_monotonic_time();
+    next.first->load(next.second);
+}
+
 void WebKitWebCore::update()
 {
+    // A load that never ends (a crashed web process) must not hold every later page back.
+    if (loadingView_ && g_get_monotonic_time() - loadStarted_ > 10 * G_USEC_PER_SEC) {
+        loadingView_ = nullptr;
+        startNextLoad();
+    }
     for (int i = 0; i < maxIterationsPerUpdate && g_main_context_iteration(nullptr, FALSE); ++i) {}
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/WebCore.h"
 
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,7 +39,18 @@ public:
     // Whether a page may go to uri: local files below the base directory and about: pages.
     bool allowsNavigation(const std::string& uri) const;
 
+    // Pages load one after another, in the order asked for: the first page the game shows is not
+    // slowed by the dozen loading behind it. A view asking again replaces its waiting request.
+    void requestLoad(WebKitWebView* view, const std::string& file);
+    // The view's load ended (loaded or failed for good): the next one starts.
+    void loadEnded(WebKitWebView* view);
+
 private:
+    void startNextLoad();
+
+    WebKitWebView* loadingView_ = nullptr;
+    std::int64_t loadStarted_ = 0; // monotonic microseconds
+    std::deque<std::pair<WebKitWebView*, std::string>> waitingLoads_;
     WebKitWebContext* context_ = nullptr;
     std::string baseDirectory_;
     std::map<int, std::string> responsePages_;

@@ -464,8 +464,8 @@ struct WebKitWebView::Signals {
     }
 };
 
-WebKitWebView::WebKitWebView(const WebKitWebCore& core, WebKitWebContext* context,
-                             GtkWidget* relatedView, int width, int height)
+WebKitWebView::WebKitWebView(WebKitWebCore& core, WebKitWebContext* context, GtkWidget* relatedView,
+                             int width, int height)
     : core_(core), width_(width), height_(height)
 {
     content_ = webkit_user_content_manager_new();
@@ -564,7 +564,7 @@ void WebKitWebView::loadFile(const std::string& page)
         webkit_web_view_load_html(webOf(web_), "", nullptr);
         return;
     }
-    load(file);
+    core_.requestLoad(this, file);
 }
 
 void WebKitWebView::load(const std::string& file)
@@ -578,6 +578,7 @@ void WebKitWebView::loadFinished(const std::string& uri)
     if (!loading_ || documentOf(uri) != documentOf(expectedUri_))
         return;
     loading_ = false;
+    core_.loadEnded(this);
     std::vector<std::function<void()>> calls;
     calls.swap(pending_);
     for (auto& call : calls)

@@ -23,8 +23,8 @@ class WebKitWebView : public WebView {
 public:
     // The first view of a core gets the core's context; later ones relate to the first view so
     // that all share one web process.
-    WebKitWebView(const WebKitWebCore& core, WebKitWebContext* context, GtkWidget* relatedView,
-                  int width, int height);
+    WebKitWebView(WebKitWebCore& core, WebKitWebContext* context, GtkWidget* relatedView, int width,
+                  int height);
     ~WebKitWebView() override;
     WebKitWebView(const WebKitWebView&) = delete;
     WebKitWebView& operator=(const WebKitWebView&) = delete;
@@ -58,11 +58,13 @@ public:
     // The WebKitWebView widget, for relating later views to this one.
     GtkWidget* webWidget() const { return web_; }
 
+    // Starts loading file now; the core calls it when the view's turn comes.
+    void load(const std::string& file);
+
 private:
     struct Signals;
     friend struct Signals;
 
-    void load(const std::string& file);
     void runWhenLoaded(std::function<void()> call);
     void loadFinished(const std::string& uri);
     void loadFailed(const std::string& uri);
@@ -70,7 +72,7 @@ private:
     void damaged();
     void sendButton(bool press, MouseButton button);
 
-    const WebKitWebCore& core_;
+    WebKitWebCore& core_;
     GtkWidget* window_ = nullptr;
     GtkWidget* web_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;

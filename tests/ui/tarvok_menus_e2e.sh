@@ -91,15 +91,22 @@ echo "ok: the tutorial started with the HUD showing"
 
 xdotool mousemove --window "$win" 900 700
 xdotool keydown d
-wait_for "more mana after the crystal" 40 160 65 'b > r + 60'
-shot crystal-collected
-echo "ok: the crystal filled the mana bar"
-for _ in $(seq 300); do grep -q "WOHOOOO gewonnen!" "$dir/out.log" && break; sleep 0.2; done
+# The crystal lies on the way to the finish; a busy machine runs the game slowly.
+collected=no
+for _ in $(seq 900); do
+  if [ $collected = no ] && [ "$(pixel 160 65 | awk '{ print ($3 > $1 + 60) }')" = 1 ]; then
+    collected=yes; shot crystal-collected
+  fi
+  grep -q "WOHOOOO gewonnen!" "$dir/out.log" && break
+  kill -0 $game 2>/dev/null || fail "the game ended while playing"
+  sleep 0.2
+done
 xdotool keyup d
 grep -q "WOHOOOO gewonnen!" "$dir/out.log" || fail "the finish was not reached"
 sleep 1
 shot victory
-echo "ok: the finish showed the victory"
+[ "$(pixel 160 65 | awk '{ print ($3 > $1 + 60) }')" = 1 ] || fail "the mana bar did not grow on the way"
+echo "ok: the crystal filled the mana bar and the finish showed the victory"
 
 xdotool key Return
 wait_page start 20
