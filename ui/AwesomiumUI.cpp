@@ -194,6 +194,8 @@ void AwesomiumUI::createView(const std::string& name)
     view->loadFile("error/empty.html");
     view->setListener(this);
     view->zoomOut();
+    // Out of sight until shown: a dozen pages painting unseen would cost memory and time.
+    view->setVisible(false);
     views[name] = view;
 }
 
@@ -231,6 +233,11 @@ void AwesomiumUI::showView(const std::string& name)
     // A page shown before and not repainted since is not dirty, yet the texture holds another
     // page: a switch always copies.
     const bool switched = view != currentView;
+    if (switched) {
+        if (currentView)
+            currentView->setVisible(false);
+        view->setVisible(true);
+    }
     currentView = view;
     currentViewName = name;
     // A chat left open on the page that goes away must not keep the keys.
@@ -648,26 +655,28 @@ void AwesomiumUI::multiplayerBack(const Arguments&)
     showView("start");
 }
 
+// This side's ready state, told to the other player and shown by the lobby's two buttons.
+void AwesomiumUI::setOwnReady(const std::string& lobby, bool ready)
+{
+    if (NetworkManager* net = network())
+        net->sendReady(ready);
+    localReady = ready;
+    runScript(lobby, ready ? "enableUnready()" : "enableReady()");
+    runScript(lobby, ready ? "disableReady()" : "disableUnready()");
+}
+
 void AwesomiumUI::multiplayerReady(const Arguments& arguments)
 {
     if (arguments.empty())
         return;
     selectedLevel = arguments[0];
-    if (NetworkManager* net = network())
-        net->sendReady(true);
-    localReady = true;
+    setOwnReady("startCreateMultiPlayer", true);
     startCheck();
-    runScript("startCreateMultiPlayer", "enableUnready()");
-    runScript("startCreateMultiPlayer", "disableReady()");
 }
 
 void AwesomiumUI::multiplayerUnready(const Arguments&)
 {
-    if (NetworkManager* net = network())
-        net->sendReady(false);
-    runScript("startCreateMultiPlayer", "enableReady()");
-    runScript("startCreateMultiPlayer", "disableUnready()");
-    localReady = false;
+    setOwnReady("startCreateMultiPlayer", false);
     startCheck();
 }
 
@@ -678,21 +687,13 @@ void AwesomiumUI::joinBack(const Arguments&)
 
 void AwesomiumUI::joinReady(const Arguments&)
 {
-    if (NetworkManager* net = network())
-        net->sendReady(true);
-    localReady = true;
+    setOwnReady("startJoinMultiPlayer", true);
     startCheck();
-    runScript("startJoinMultiPlayer", "enableUnready()");
-    runScript("startJoinMultiPlayer", "disableReady()");
 }
 
 void AwesomiumUI::joinUnready(const Arguments&)
 {
-    if (NetworkManager* net = network())
-        net->sendReady(false);
-    runScript("startJoinMultiPlayer", "enableReady()");
-    runScript("startJoinMultiPlayer", "disableUnready()");
-    localReady = false;
+    setOwnReady("startJoinMultiPlayer", false);
 }
 
 void AwesomiumUI::joinConnect(const Arguments& arguments)

@@ -127,6 +127,7 @@ private:
     // Flow.
     void beginPlay();
     void startCheck();
+    void setOwnReady(const std::string& lobby, bool ready);
     void playSound(const std::string& name);
 
     void beginSinglePlayer(const Arguments&);

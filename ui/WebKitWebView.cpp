@@ -807,6 +807,18 @@ void WebKitWebView::injectKeyboardEvent(const KeyMessage& key)
     dispatch(event, gdk_seat_get_keyboard(seatOf(window_)));
 }
 
+void WebKitWebView::setVisible(bool visible)
+{
+    // The window stays mapped (its surface and focus stay); only the page goes out of sight.
+    if (visible) {
+        gtk_widget_show(web_);
+        // A hidden widget loses the keyboard focus: keys would no longer reach the page.
+        gtk_widget_grab_focus(web_);
+    } else {
+        gtk_widget_hide(web_);
+    }
+}
+
 void WebKitWebView::zoomIn()
 {
     double level = webkit_web_view_get_zoom_level(webOf(web_)) + zoomStep;

@@ -51,6 +51,7 @@ public:
     void injectMouseWheel(int delta) override;
     void injectKeyboardEvent(const KeyMessage& key) override;
 
+    void setVisible(bool visible) override;
     void zoomIn() override;
     void zoomOut() override;
     bool hasTextFocus() const override { return textFocus_; }

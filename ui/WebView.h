@@ -62,6 +62,10 @@ public:
     virtual void injectMouseWheel(int delta) = 0;
     virtual void injectKeyboardEvent(const KeyMessage& key) = 0;
 
+    // A page out of sight still loads and runs its scripts but need not paint, and the engine
+    // may give back what painting it takes.
+    virtual void setVisible(bool visible) = 0;
+
     virtual void zoomIn() = 0;
     virtual void zoomOut() = 0;
     // True while a text field or text area of the page (or of one of its frames) has focus.

@@ -153,6 +153,12 @@ TEST_F(AwesomiumUITest, StartsOnTheStartMenuWithEveryPageAndItsCallbacks)
     EXPECT_THAT(s.view("game").input, ElementsAre("zoomOut"));
     EXPECT_THAT(s.view("startSinglePlayer").callbacks, ElementsAre("startLevel", "single_back"));
     EXPECT_EQ(s.view("levelEditor").callbacks.size(), 14u);
+    // Only the page on screen paints.
+    EXPECT_TRUE(s.view("start").visible);
+    EXPECT_FALSE(s.view("game").visible);
+    s.call("begin_options");
+    EXPECT_FALSE(s.view("start").visible);
+    EXPECT_TRUE(s.view("startOptions").visible);
 }
 
 struct FlowCase {
@@ -205,9 +211,10 @@ TEST_F(AwesomiumUITest, LevelListsComeFromTheLevelFolderEachTime)
     s.call("single_back");
     s.call("begin_singlePlayer");
     EXPECT_THAT(s.view("startSinglePlayer").scripts,
-                ElementsAre("property level=level1", "addLevel()", "property level=tutorial",
-                            "addLevel()", "property level=level1", "addLevel()",
-                            "property level=tutorial", "addLevel()"));
+                ElementsAre("property level=level1", "addLevel()", "property level=thornpass",
+                            "addLevel()", "property level=tutorial", "addLevel()",
+                            "property level=level1", "addLevel()", "property level=thornpass",
+                            "addLevel()", "property level=tutorial", "addLevel()"));
 
     // The host lobby starts its server and fills its list the first time only; the join lobby
     // searches each time.
@@ -218,7 +225,7 @@ TEST_F(AwesomiumUITest, LevelListsComeFromTheLevelFolderEachTime)
     EXPECT_THAT(s.network->calls, ElementsAre("startServer", "searchServers", "searchServers"));
     EXPECT_EQ(std::count(s.view("startCreateMultiPlayer").scripts.begin(),
                          s.view("startCreateMultiPlayer").scripts.end(), "addLevel()"),
-              2);
+              3);
     EXPECT_TRUE(s.ui->isHostLobbyPrepared());
 }
 

@@ -62,6 +62,7 @@ public:
             std::to_string(key.keyCode) +
             (key.text ? std::string(" ") + static_cast<char>(key.text) : ""));
     }
+    void setVisible(bool v) override { visible = v; }
     void zoomIn() override { input.push_back("zoomIn"); }
     void zoomOut() override { input.push_back("zoomOut"); }
     bool hasTextFocus() const override { return textFocus; }
@@ -73,6 +74,7 @@ public:
     Lumbra::WebViewListener* listener = nullptr;
     bool dirty = false;
     bool textFocus = false;
+    bool visible = true;
     int renders = 0;
     int width;
     int height;

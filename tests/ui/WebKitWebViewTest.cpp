@@ -543,6 +543,23 @@ TEST_F(WebKitWebViewTest, TextFocusFollowsTextFieldsInEveryFrame)
                         "focus"));
 }
 
+// A page put out of sight and back (as the game does with every page it switches away from)
+// still takes the keyboard.
+TEST_F(WebKitWebViewTest, APageShownAgainStillTakesKeys)
+{
+    view->setCallback("typed");
+    load(view, "controls.html");
+    view->setVisible(false);
+    view->setVisible(true);
+    // Focused by the page's own script, as the chat field is: no click gives the view focus.
+    view->executeJavascript("document.getElementById('name').focus();");
+    ASSERT_TRUE(pumpUntil(*core, [&] { return view->hasTextFocus(); }));
+    type(view, OIS::KC_H, 'h');
+    auto typed = waitFor(view, "typed");
+    ASSERT_TRUE(typed);
+    EXPECT_THAT(typed->arguments, ElementsAre("h"));
+}
+
 TEST_F(WebKitWebViewTest, TypedTextEditsTheFocusedField)
 {
     view->setCallback("typed");

@@ -2,7 +2,8 @@
 # The real game program from its start menu, played only with the mouse and keys as a new player
 # would: Single player, the tutorial, a crystal collected (the HUD's mana bar grows), the finish
 # (the victory panel), back to the start menu, the tutorial again by keyboard, the in-game menu
-# and back, a chat line, and the menu's Exit, which must end the game with code 0.
+# and back, a chat line, F2 to the start menu, the thorn pass run into its three cursed hearts
+# (the defeat panel), back to the start menu, and its Exit, which must end the game with code 0.
 # Screenshots of every page land in $4 when given.
 set -uo pipefail
 binary=$1; rundir=$2; scripts=$3; shots=${4:-}
@@ -77,9 +78,9 @@ wait_entry() { # Y
 }
 click 512 289
 wait_page startSinglePlayer 20
-wait_entry 399
+wait_entry 422
 shot level-choice
-click 512 399
+click 512 422
 for _ in $(seq 300); do grep -q "GameSession : tutorial started" "$dir/out.log" && break; sleep 0.2; done
 grep -q "GameSession : tutorial started" "$dir/out.log" || fail "choosing the tutorial did not start it"
 # The mana bar (x 12..237 at y 65) is half full at the start: at 65 % it is empty.
@@ -113,8 +114,8 @@ wait_page start 20
 shot start-menu-again
 xdotool key Home; sleep 0.2; xdotool key Return
 wait_page startSinglePlayer 20
-wait_entry 399
-xdotool key Home; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return
+wait_entry 422
+xdotool key Home; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return
 for _ in $(seq 300); do [ "$(grep -c "GameSession : tutorial started" "$dir/out.log")" -ge 2 ] && break; sleep 0.2; done
 [ "$(grep -c "GameSession : tutorial started" "$dir/out.log")" -ge 2 ] || fail "the keyboard did not start the tutorial again"
 grep -q "GameSession : tutorial ended" "$dir/out.log" || fail "the first game was not ended"
@@ -136,9 +137,31 @@ sleep 0.5
 shot chat
 echo "ok: a chat line was typed and sent"
 
-xdotool key Escape
-wait_page startBack 20
-click 512 503
+xdotool key F2
+wait_page start 20
+click 512 289
+wait_page startSinglePlayer 20
+wait_entry 376
+click 512 376
+for _ in $(seq 300); do grep -q "GameSession : thornpass started" "$dir/out.log" && break; sleep 0.2; done
+grep -q "GameSession : thornpass started" "$dir/out.log" || fail "choosing the thorn pass did not start it"
+xdotool mousemove --window "$win" 900 700
+xdotool keydown d
+for _ in $(seq 900); do
+  grep -q "BAHAA verloren!" "$dir/out.log" && break
+  kill -0 $game 2>/dev/null || fail "the game ended while playing"
+  sleep 0.2
+done
+xdotool keyup d
+grep -q "BAHAA verloren!" "$dir/out.log" || fail "running into the three cursed hearts did not lose the game"
+sleep 1
+shot defeat
+echo "ok: three lives lost showed the defeat"
+xdotool key Return
+wait_page start 20
+
+# The start menu's Exit.
+click 512 553
 for _ in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 kill -0 $game 2>/dev/null && fail "Exit did not end the game"
 wait $game; code=$?
