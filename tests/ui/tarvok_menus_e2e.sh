@@ -10,7 +10,9 @@ binary=$1; rundir=$2; scripts=$3; shots=${4:-}
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 
 game=""
+win=""
 dir=$(mktemp -d)
+shot() { [ -n "$shots" ] && [ -n "$win" ] && import -window "$win" "$shots/$1.png" 2>/dev/null; true; }
 finish() { xdotool keyup d 2>/dev/null; [ -n "$game" ] && kill -9 "$game" 2>/dev/null; rm -rf "$dir"; }
 trap finish EXIT
 fail() { echo "FAIL: $*"; tail -30 "$dir/out.log"; [ -n "$shots" ] && shot "failure"; exit 1; }
@@ -21,7 +23,6 @@ for sub in scripts media gestures sounds html; do ln -s "$(readlink -f "$rundir/
 
 (cd "$dir" && exec "$binary" >"$dir/out.log" 2>&1) & game=$!
 "$scripts/ogre-dialog" accept 60 || fail "dialog did not appear"
-win=""
 for _ in $(seq 300); do
   win=$(xdotool search --onlyvisible --name '^OGRE Render Window$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
   sleep 0.2
@@ -33,7 +34,6 @@ pixel() {
   import -window "$win" -crop "1x1+$1+$2" txt:- 2>/dev/null |
     sed -n 's/.*srgba\?(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
 }
-shot() { [ -n "$shots" ] && import -window "$win" "$shots/$1.png" 2>/dev/null; true; }
 # wait_for WHAT TIMEOUT X Y TEST: TEST is an awk condition on r, g, b.
 wait_for() {
   local what=$1 deadline=$((SECONDS + $2)) x=$3 y=$4 cond=$5 p
