@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The real game program from its start menu, played only with the mouse and keys as a new player
-# would: Single player, the tutorial, a crystal collected (the HUD's mana bar grows), the finish
-# (the victory panel), back to the start menu, the tutorial again by keyboard, the in-game menu
-# and back, a chat line, F2 to the start menu, the thorn pass run into its three cursed hearts
-# (the defeat panel), back to the start menu, and its Exit, which must end the game with code 0.
+# The real game program from its start menu, played only with the mouse and keys as a new
+# player would: the lobbies, the editor menu and the options opened and left; Single player, the
+# tutorial, a crystal collected (the HUD's mana bar grows), the finish (the victory panel), back
+# to the start menu, the tutorial again by keyboard, the in-game menu and back, a chat line, F2 to
+# the start menu, the thorn pass run into its three cursed hearts (the defeat panel), back to the
+# start menu, and its Exit, which must end the game with code 0.
 # Screenshots of every page land in $4 when given.
 set -uo pipefail
 binary=$1; rundir=$2; scripts=$3; shots=${4:-}
@@ -65,6 +66,18 @@ wait_page() { # VIEW TIMEOUT: the next time VIEW reaches the screen
 wait_page start 60
 shot start-menu
 echo "ok: the start menu appeared"
+
+# Each other page of the start menu opens on a click and Escape leads back.
+for page in "startCreateMultiPlayer 341 host-lobby" "startJoinMultiPlayer 392 join-lobby" \
+            "menuEditor 443 editor-menu" "startOptions 495 options"; do
+  set -- $page
+  click 512 "$2"
+  wait_page "$1" 20
+  shot "$3"
+  xdotool key Escape
+  wait_page start 20
+done
+echo "ok: the lobbies, the editor menu and the options open and lead back"
 
 # A list entry is there once its row holds text (a blank row is one colour).
 wait_entry() { # Y
