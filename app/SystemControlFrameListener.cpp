@@ -1,7 +1,6 @@
 #include "app/SystemControlFrameListener.h"
 
 #include "app/HostSystem.h"
-#include "control/ControllerManager.h"
 #include "control/OISControllerManagerImp.h"
 
 #include <OGRE/OgreCamera.h>
@@ -15,8 +14,7 @@ SystemControlFrameListener::SystemControlFrameListener() : quit(false) {}
 bool SystemControlFrameListener::frameStarted(const Ogre::FrameEvent&)
 {
     OgreBites::WindowEventUtilities::messagePump();
-    ControllerManager* manager = ControllerManager::getSingletonPtr();
-    if (auto* imp = manager ? dynamic_cast<OISControllerManagerImp*>(manager->imp) : nullptr) {
+    if (OISControllerManagerImp* imp = OISControllerManagerImp::current()) {
         if (OIS::Keyboard* keyboard = imp->getKeyboard())
             keyboard->capture();
         if (OIS::Mouse* mouse = imp->getMouse())

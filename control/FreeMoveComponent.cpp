@@ -1,7 +1,6 @@
 #include "control/FreeMoveComponent.h"
 
 #include "app/Current.h"
-#include "control/ControllerManager.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/Character.h"
 #include "core/DVector3.h"
@@ -19,8 +18,7 @@ namespace {
 
 bool keyboardBlocked()
 {
-    ControllerManager* manager = ControllerManager::getSingletonPtr();
-    auto* imp = manager ? dynamic_cast<OISControllerManagerImp*>(manager->imp) : nullptr;
+    auto* imp = OISControllerManagerImp::current();
     return imp != nullptr && imp->isKeyboardBlocked();
 }
 

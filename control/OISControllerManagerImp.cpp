@@ -1,9 +1,16 @@
 #include "control/OISControllerManagerImp.h"
 
+#include "control/ControllerManager.h"
 #include "control/OISKeyListener.h"
 #include "control/OISMouseListener.h"
 
 namespace Lumbra {
+
+OISControllerManagerImp* OISControllerManagerImp::current()
+{
+    ControllerManager* manager = ControllerManager::getSingletonPtr();
+    return manager ? dynamic_cast<OISControllerManagerImp*>(manager->imp) : nullptr;
+}
 
 OISControllerManagerImp::~OISControllerManagerImp()
 {

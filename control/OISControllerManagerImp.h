@@ -14,6 +14,9 @@ public:
     OISControllerManagerImp() = default;
     ~OISControllerManagerImp() override;
 
+    // The controller manager's implementation when it is this one; none otherwise.
+    static OISControllerManagerImp* current();
+
     virtual void setKeyboardBlocked(bool blocked) { keyboardBlocked = blocked; }
     virtual void setMouseBlocked(bool blocked) { mouseBlocked = blocked; }
     bool isKeyboardBlocked() const { return keyboardBlocked; }

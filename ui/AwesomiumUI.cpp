@@ -4,7 +4,6 @@
 #include "app/GameSession.h"
 #include "app/HostSystem.h"
 #include "app/SystemControlFrameListener.h"
-#include "control/ControllerManager.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
@@ -16,6 +15,8 @@
 #include "network/NetworkManager.h"
 #include "physics/PhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"
+#include "script/LuaObjectFactoryImp.h"
+#include "script/ObjectFactory.h"
 #include "ui/KeyboardHook.h"
 #include "ui/ScriptText.h"
 #include "ui/WebCore.h"
@@ -54,12 +55,6 @@ const char* const OVERLAY = "webOverlay";
 NetworkManager* network()
 {
     return NetworkManager::getSingletonPtr();
-}
-
-OISControllerManagerImp* oisControllers()
-{
-    ControllerManager* manager = ControllerManager::getSingletonPtr();
-    return manager ? dynamic_cast<OISControllerManagerImp*>(manager->imp) : nullptr;
 }
 
 double eventValue(Event* e)
@@ -116,7 +111,6 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
     createView("empty");
     loadPage("empty", "error/empty.html");
     showView("empty");
-    emptyView = getView("empty");
 
     if (NetworkManager* net = network()) {
         net->addEventListener(NetworkEvent::CHAT, this, &AwesomiumUI::chatReceived);
@@ -161,7 +155,6 @@ AwesomiumUI::~AwesomiumUI()
         window->removeListener(this);
     views.clear();
     currentView = nullptr;
-    emptyView = nullptr;
     delete core;
     core = nullptr;
 
@@ -276,16 +269,32 @@ void AwesomiumUI::createTexture()
                                                       Ogre::TU_DYNAMIC_WRITE_ONLY_DISCARDABLE);
 }
 
-void AwesomiumUI::fillTexture(unsigned char value)
+template <typename Write>
+void AwesomiumUI::writeTexture(Write write)
 {
     Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(TEXTURE);
     if (!texture)
         return;
+    // Discarding: the whole texture is written each time, so the old pixels need not be kept.
     Ogre::HardwarePixelBufferSharedPtr buffer = texture->getBuffer(0, 0);
     buffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
     const Ogre::PixelBox& box = buffer->getCurrentLock();
-    std::memset(box.data, value, box.getHeight() * box.rowPitch * 4);
+    write(static_cast<unsigned char*>(box.data), static_cast<int>(box.rowPitch) * 4,
+          static_cast<int>(box.getHeight()));
     buffer->unlock();
+}
+
+void AwesomiumUI::fillTexture(unsigned char value)
+{
+    writeTexture([value](unsigned char* data, int rowSpan, int rows) {
+        std::memset(data, value, static_cast<std::size_t>(rowSpan) * rows);
+    });
+}
+
+void AwesomiumUI::attachTexture(Ogre::Pass* pass)
+{
+    pass->createTextureUnitState(TEXTURE)->setTextureFiltering(Ogre::FO_NONE, Ogre::FO_NONE,
+                                                               Ogre::FO_NONE);
 }
 
 void AwesomiumUI::createMaterialsAndOverlay()
@@ -297,8 +306,7 @@ void AwesomiumUI::createMaterialsAndOverlay()
     pass->setDepthWriteEnabled(false);
     pass->setLightingEnabled(false);
     premultipliedBlending(pass);
-    pass->createTextureUnitState(TEXTURE)->setTextureFiltering(Ogre::FO_NONE, Ogre::FO_NONE,
-                                                               Ogre::FO_NONE);
+    attachTexture(pass);
 
     Ogre::MaterialPtr plane = materials.create(PLANE_MATERIAL, Ogre::RGN_DEFAULT);
     Ogre::Pass* planePass = plane->getTechnique(0)->getPass(0);
@@ -324,15 +332,8 @@ void AwesomiumUI::copyCurrentView()
 {
     if (!currentView)
         return;
-    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(TEXTURE);
-    if (!texture)
-        return;
-    Ogre::HardwarePixelBufferSharedPtr buffer = texture->getBuffer(0, 0);
-    buffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
-    const Ogre::PixelBox& box = buffer->getCurrentLock();
-    currentView->render(static_cast<unsigned char*>(box.data), static_cast<int>(box.rowPitch) * 4,
-                        4);
-    buffer->unlock();
+    writeTexture(
+        [this](unsigned char* data, int rowSpan, int) { currentView->render(data, rowSpan, 4); });
     if (!pendingLevel.empty() && currentViewName == "wait")
         pendingPainted = true;
 }
@@ -373,8 +374,7 @@ void AwesomiumUI::windowResized(Ogre::RenderWindow* resized)
     // in before it is ever shown.
     fillTexture(0);
     copyCurrentView();
-    pass->createTextureUnitState(TEXTURE)->setTextureFiltering(Ogre::FO_NONE, Ogre::FO_NONE,
-                                                               Ogre::FO_NONE);
+    attachTexture(pass);
     if (panel)
         panel->setDimensions(width, height);
     for (auto& entry : views)
@@ -388,13 +388,10 @@ bool AwesomiumUI::mouseMoved(const OIS::MouseEvent& e)
 {
     if (!currentView)
         return true;
-    if (e.state.Z.rel != 0) {
+    if (e.state.Z.rel != 0)
         currentView->injectMouseWheel(e.state.Z.rel / 40);
-    } else {
-        pointerX = e.state.X.abs;
-        pointerY = e.state.Y.abs;
-        currentView->injectMouseMove(pointerX, pointerY);
-    }
+    else
+        movePointer(e.state.X.abs, e.state.Y.abs);
     return true;
 }
 
@@ -402,11 +399,15 @@ bool AwesomiumUI::mouseMoved(const OIS::MouseEvent& e)
 // after moving must land where the pointer is now, not where the last move left it.
 void AwesomiumUI::catchUpPointer(const OIS::MouseEvent& e)
 {
-    if (e.state.X.abs != pointerX || e.state.Y.abs != pointerY) {
-        pointerX = e.state.X.abs;
-        pointerY = e.state.Y.abs;
-        currentView->injectMouseMove(pointerX, pointerY);
-    }
+    if (e.state.X.abs != pointerX || e.state.Y.abs != pointerY)
+        movePointer(e.state.X.abs, e.state.Y.abs);
+}
+
+void AwesomiumUI::movePointer(int x, int y)
+{
+    pointerX = x;
+    pointerY = y;
+    currentView->injectMouseMove(x, y);
 }
 
 bool AwesomiumUI::mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id)
@@ -480,7 +481,7 @@ void AwesomiumUI::receiveKeyMessage(const KeyMessage& key)
 void AwesomiumUI::suspendKeys()
 {
     typing = true;
-    if (OISControllerManagerImp* imp = oisControllers())
+    if (OISControllerManagerImp* imp = OISControllerManagerImp::current())
         imp->setKeyboardBlocked(true);
 }
 
@@ -489,7 +490,7 @@ void AwesomiumUI::resumeKeys()
     if (!typing)
         return;
     typing = false;
-    if (OISControllerManagerImp* imp = oisControllers())
+    if (OISControllerManagerImp* imp = OISControllerManagerImp::current())
         imp->setKeyboardBlocked(false);
 }
 
@@ -497,37 +498,39 @@ void AwesomiumUI::resumeKeys()
 
 const std::vector<AwesomiumUI::Callback>& AwesomiumUI::callbacks()
 {
-    // Compared in this order; the first equal name acts.
+    // Compared in this order; the first equal name acts. Most only show another page.
+    // (Drawing spells pauses on "menu_openStart" and resumes on "begin_backToGame" once spells
+    // exist.)
     static const std::vector<Callback> table = {
         {"begin_singlePlayer", &AwesomiumUI::beginSinglePlayer},
-        {"begin_saveGame", &AwesomiumUI::nothing},
-        {"begin_loadGame", &AwesomiumUI::nothing},
-        {"begin_editor", &AwesomiumUI::beginEditor},
-        {"begin_options", &AwesomiumUI::beginOptions},
-        {"menu_openStart", &AwesomiumUI::openStart},
-        {"single_back", &AwesomiumUI::singleBack},
+        {"begin_saveGame", nullptr},
+        {"begin_loadGame", nullptr},
+        {"begin_editor", nullptr, "menuEditor"},
+        {"begin_options", nullptr, "startOptions"},
+        {"menu_openStart", nullptr, "startBack"},
+        {"single_back", nullptr, "start"},
         {"menu_startServer", &AwesomiumUI::startServer},
         {"menu_joinServer", &AwesomiumUI::joinServer},
-        {"menu_closeEditor", &AwesomiumUI::closeEditor},
+        {"menu_closeEditor", nullptr, "game"},
         {"menu_exit", &AwesomiumUI::exitGame},
         {"startLevel", &AwesomiumUI::startLevel},
-        {"menuAfterGameOver", &AwesomiumUI::afterGameOver},
-        {"begin_backToGame", &AwesomiumUI::backToGame},
+        {"menuAfterGameOver", nullptr, "start"},
+        {"begin_backToGame", nullptr, "game"},
         {"multiplayer_start", &AwesomiumUI::multiplayerStart},
         {"multiplayer_back", &AwesomiumUI::multiplayerBack},
         {"multiplayer_ready", &AwesomiumUI::multiplayerReady},
         {"multiplayer_unready", &AwesomiumUI::multiplayerUnready},
-        {"joinmultiplayer_back", &AwesomiumUI::joinBack},
+        {"joinmultiplayer_back", nullptr, "start"},
         {"joinmultiplayer_ready", &AwesomiumUI::joinReady},
         {"joinmultiplayer_unready", &AwesomiumUI::joinUnready},
         {"joinmultiplayer_joinServer", &AwesomiumUI::joinConnect},
         {"sendChatMessage", &AwesomiumUI::sendChatMessage},
         {"isTyping", &AwesomiumUI::startTyping},
-        {"begin_entityEditor", &AwesomiumUI::beginEntityEditor},
+        {"begin_entityEditor", nullptr, "entityEditor"},
         {"editor_back", &AwesomiumUI::editorBack},
-        {"open_backToEditor", &AwesomiumUI::backToEditor},
-        {"begin_levelEditor", &AwesomiumUI::beginLevelEditor},
-        {"entityEditor_back", &AwesomiumUI::backToEditor},
+        {"open_backToEditor", nullptr, "menuEditor"},
+        {"begin_levelEditor", nullptr, "levelEditor"},
+        {"entityEditor_back", nullptr, "menuEditor"},
     };
     return table;
 }
@@ -536,50 +539,32 @@ void AwesomiumUI::onCallback(WebView*, const std::string& name, const Arguments&
 {
     for (const Callback& callback : callbacks())
         if (name == callback.name) {
-            (this->*callback.action)(arguments);
+            if (callback.action)
+                (this->*callback.action)(arguments);
+            else if (callback.shows)
+                showView(callback.shows);
             return;
         }
 }
 
 void AwesomiumUI::fillLevelList(const std::string& view)
 {
-    if (!Config::getSingletonPtr())
+    // The levels the factory found in the level folder at start-up: the ones it can build.
+    ObjectFactory* factory = ObjectFactory::getSingletonPtr();
+    auto* lua = factory ? dynamic_cast<LuaObjectFactoryImp*>(factory->imp) : nullptr;
+    if (!lua)
         return;
-    const Config& config = Config::getSingleton();
-    const std::string extension = config.get("LEVEL_FILEEXTENSION");
-    for (const std::string& file :
-         HostSystem::listDirectory(config.get("LEVEL_DIRECTORY"), extension)) {
-        setViewProperty(view, "level", file.substr(0, file.size() - extension.size()));
+    for (const std::string& level : lua->getLevelNames()) {
+        setViewProperty(view, "level", level);
         runScript(view, "addLevel()");
     }
 }
 
 void AwesomiumUI::beginSinglePlayer(const Arguments&)
 {
-    // Filled each time, so a level added since shows up; the page lists each name once.
+    // Filled each time it opens; the page lists each name once.
     fillLevelList("startSinglePlayer");
     showView("startSinglePlayer");
-}
-
-void AwesomiumUI::beginEditor(const Arguments&)
-{
-    showView("menuEditor");
-}
-
-void AwesomiumUI::beginOptions(const Arguments&)
-{
-    showView("startOptions");
-}
-
-void AwesomiumUI::openStart(const Arguments&)
-{
-    showView("startBack");
-    // Drawing spells pauses here once spells exist.
-}
-
-void AwesomiumUI::singleBack(const Arguments&)
-{
-    showView("start");
 }
 
 void AwesomiumUI::startServer(const Arguments&)
@@ -603,11 +588,6 @@ void AwesomiumUI::joinServer(const Arguments&)
     showView("startJoinMultiPlayer");
 }
 
-void AwesomiumUI::closeEditor(const Arguments&)
-{
-    showView("game");
-}
-
 void AwesomiumUI::exitGame(const Arguments&)
 {
     // The loop ends after this frame.
@@ -625,16 +605,6 @@ void AwesomiumUI::startLevel(const Arguments& arguments)
     pendingFrames = 0;
     pendingPainted = false;
     gameStarted = true;
-}
-
-void AwesomiumUI::afterGameOver(const Arguments&)
-{
-    showView("start");
-}
-
-void AwesomiumUI::backToGame(const Arguments&)
-{
-    showView("game");
 }
 
 void AwesomiumUI::multiplayerStart(const Arguments&)
@@ -680,11 +650,6 @@ void AwesomiumUI::multiplayerUnready(const Arguments&)
     startCheck();
 }
 
-void AwesomiumUI::joinBack(const Arguments&)
-{
-    showView("start");
-}
-
 void AwesomiumUI::joinReady(const Arguments&)
 {
     setOwnReady("startJoinMultiPlayer", true);
@@ -726,24 +691,9 @@ void AwesomiumUI::startTyping(const Arguments&)
     suspendKeys();
 }
 
-void AwesomiumUI::beginEntityEditor(const Arguments&)
-{
-    showView("entityEditor");
-}
-
-void AwesomiumUI::beginLevelEditor(const Arguments&)
-{
-    showView("levelEditor");
-}
-
 void AwesomiumUI::editorBack(const Arguments&)
 {
     showView(gameStarted ? "startBack" : "start");
-}
-
-void AwesomiumUI::backToEditor(const Arguments&)
-{
-    showView("menuEditor");
 }
 
 void AwesomiumUI::startCheck()
@@ -801,12 +751,16 @@ void AwesomiumUI::beginPlay()
             net->attachToLevel(level);
 }
 
+void AwesomiumUI::writeManaAndHealth(Character* player)
+{
+    runScript(currentViewName, ScriptText::manaScript(player->getMana()));
+    runScript(currentViewName, ScriptText::healthScript(player->getHealth()));
+}
+
 void AwesomiumUI::writeHud(Character* player)
 {
-    const std::string view = currentViewName;
-    runScript(view, ScriptText::manaScript(player->getMana()));
-    runScript(view, ScriptText::healthScript(player->getHealth()));
-    runScript(view, ScriptText::livesScript(player->getLives()));
+    writeManaAndHealth(player);
+    runScript(currentViewName, ScriptText::livesScript(player->getLives()));
 }
 
 void AwesomiumUI::playSound(const std::string& name)
@@ -837,10 +791,8 @@ void AwesomiumUI::lifeLost(Event*)
         return;
     level->respawnPlayer();
     playSound("Spawn");
-    if (auto* player = dynamic_cast<Character*>(level->getActivePlayer())) {
-        runScript(currentViewName, ScriptText::manaScript(player->getMana()));
-        runScript(currentViewName, ScriptText::healthScript(player->getHealth()));
-    }
+    if (auto* player = dynamic_cast<Character*>(level->getActivePlayer()))
+        writeManaAndHealth(player);
 }
 
 void AwesomiumUI::playerDied(Event*)

@@ -20,6 +20,7 @@ class RenderWindow;
 class Root;
 class SceneManager;
 class Overlay;
+class Pass;
 class OverlaySystem;
 class OverlayContainer;
 } // namespace Ogre
@@ -112,15 +113,21 @@ private:
     using Arguments = std::vector<std::string>;
     struct Callback {
         const char* name;
-        void (AwesomiumUI::*action)(const Arguments&);
+        void (AwesomiumUI::*action)(const Arguments&); // none: shows the page below, if any
+        const char* shows = nullptr;
     };
     static const std::vector<Callback>& callbacks();
 
     void createTexture();
+    // write(data, bytes per row, rows) fills the whole texture.
+    template <typename Write>
+    void writeTexture(Write write);
     void fillTexture(unsigned char value);
+    void attachTexture(Ogre::Pass* pass);
     void createMaterialsAndOverlay();
     void copyCurrentView();
     void catchUpPointer(const OIS::MouseEvent& e);
+    void movePointer(int x, int y);
     void suspendKeys();
     void resumeKeys();
 
@@ -131,32 +138,20 @@ private:
     void playSound(const std::string& name);
 
     void beginSinglePlayer(const Arguments&);
-    void nothing(const Arguments&) {}
-    void beginEditor(const Arguments&);
-    void beginOptions(const Arguments&);
-    void openStart(const Arguments&);
-    void singleBack(const Arguments&);
     void startServer(const Arguments&);
     void joinServer(const Arguments&);
-    void closeEditor(const Arguments&);
     void exitGame(const Arguments&);
     void startLevel(const Arguments&);
-    void afterGameOver(const Arguments&);
-    void backToGame(const Arguments&);
     void multiplayerStart(const Arguments&);
     void multiplayerBack(const Arguments&);
     void multiplayerReady(const Arguments&);
     void multiplayerUnready(const Arguments&);
-    void joinBack(const Arguments&);
     void joinReady(const Arguments&);
     void joinUnready(const Arguments&);
     void joinConnect(const Arguments&);
     void sendChatMessage(const Arguments&);
     void startTyping(const Arguments&);
-    void beginEntityEditor(const Arguments&);
-    void beginLevelEditor(const Arguments&);
     void editorBack(const Arguments&);
-    void backToEditor(const Arguments&);
 
     // Events.
     void healthChanged(Event* e);
@@ -172,6 +167,7 @@ private:
     void serverStarted(Event* e);
     void newServer(Event* e);
     void resultReceived(Event* e);
+    void writeManaAndHealth(Character* player);
     void writeHud(Character* player);
 
     Ogre::RenderWindow* window;
@@ -186,7 +182,6 @@ private:
     WebView* currentView = nullptr;
     std::string currentViewName;
     std::string viewOnScreen; // the view last logged as shown
-    WebView* emptyView = nullptr;
     int pointerX = 0; // where the page last saw the pointer
     int pointerY = 0;
     int width = 800;

@@ -1,6 +1,5 @@
 #include "ui/KeyboardHook.h"
 
-#include "control/ControllerManager.h"
 #include "control/OISControllerManagerImp.h"
 #include "ui/HookListener.h"
 #include "ui/WebView.h"
@@ -11,20 +10,10 @@ namespace Lumbra {
 
 KeyboardHook* KeyboardHook::installed = nullptr;
 
-namespace {
-
-OISControllerManagerImp* oisControllers()
-{
-    ControllerManager* manager = ControllerManager::getSingletonPtr();
-    return manager ? dynamic_cast<OISControllerManagerImp*>(manager->imp) : nullptr;
-}
-
-} // namespace
-
 KeyboardHook::KeyboardHook(HookListener* listener) : listener(listener)
 {
     installed = this;
-    if (OISControllerManagerImp* imp = oisControllers())
+    if (OISControllerManagerImp* imp = OISControllerManagerImp::current())
         imp->setKeyHook(&KeyboardHook::forward);
 }
 
@@ -33,7 +22,7 @@ KeyboardHook::~KeyboardHook()
     if (installed != this)
         return;
     installed = nullptr;
-    if (OISControllerManagerImp* imp = oisControllers())
+    if (OISControllerManagerImp* imp = OISControllerManagerImp::current())
         imp->setKeyHook(nullptr);
 }
 

@@ -120,11 +120,9 @@ void reportScriptError(GObject* web, GError* error)
               << std::endl;
 }
 
-void onScriptEvaluated(GObject* web, GAsyncResult* result, gpointer)
+// What a script gave back is not wanted; an error is reported.
+void finishScript(GObject* web, JSCValue* value, GError* error)
 {
-    GError* error = nullptr;
-    JSCValue* value =
-        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(web), result, &error);
     if (value)
         g_object_unref(value);
     if (error) {
@@ -133,17 +131,20 @@ void onScriptEvaluated(GObject* web, GAsyncResult* result, gpointer)
     }
 }
 
+void onScriptEvaluated(GObject* web, GAsyncResult* result, gpointer)
+{
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(web), result, &error);
+    finishScript(web, value, error);
+}
+
 void onFunctionCalled(GObject* web, GAsyncResult* result, gpointer)
 {
     GError* error = nullptr;
     JSCValue* value =
         webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(web), result, &error);
-    if (value)
-        g_object_unref(value);
-    if (error) {
-        reportScriptError(web, error);
-        g_error_free(error);
-    }
+    finishScript(web, value, error);
 }
 
 cairo_surface_t* onCreateSurface(GdkWindow*, int width, int height, gpointer)
@@ -821,14 +822,18 @@ void WebKitWebView::setVisible(bool visible)
 
 void WebKitWebView::zoomIn()
 {
-    double level = webkit_web_view_get_zoom_level(webOf(web_)) + zoomStep;
-    webkit_web_view_set_zoom_level(
-        webOf(web_), std::clamp(std::round(level * 10) / 10, minimumZoom, maximumZoom));
+    zoomBy(zoomStep);
 }
 
 void WebKitWebView::zoomOut()
 {
-    double level = webkit_web_view_get_zoom_level(webOf(web_)) - zoomStep;
+    zoomBy(-zoomStep);
+}
+
+void WebKitWebView::zoomBy(double step)
+{
+    // Rounded to the step, so that steps in and out come back to where they started.
+    double level = webkit_web_view_get_zoom_level(webOf(web_)) + step;
     webkit_web_view_set_zoom_level(
         webOf(web_), std::clamp(std::round(level * 10) / 10, minimumZoom, maximumZoom));
 }

@@ -63,6 +63,7 @@ public:
     void load(const std::string& file);
 
 private:
+    void zoomBy(double step);
     struct Signals;
     friend struct Signals;
 

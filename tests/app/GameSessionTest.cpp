@@ -6,22 +6,11 @@
 #include "presentation/SideScrollingCamera.h"
 #include "tests/support/LevelRun.h"
 
-#include <OGRE/OgreSceneManager.h>
-#include <OGRE/OgreSceneNode.h>
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
 
 namespace {
-
-std::size_t nodesUnder(Ogre::Node* node)
-{
-    std::size_t count = 1;
-    for (Ogre::Node* child : node->getChildren())
-        count += nodesUnder(child);
-    return count;
-}
 
 struct Counts {
     std::size_t nodes;
@@ -40,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const Counts& c)
 
 Counts countsOf(LumbraTest::LevelRun& run)
 {
-    return {nodesUnder(run.getStage().getSceneManager()->getRootSceneNode()), run.bodyCount(),
+    return {run.sceneNodeCount(), run.bodyCount(),
             Lumbra::GameObjectCollection::getSingleton().size()};
 }
 

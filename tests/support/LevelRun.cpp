@@ -126,6 +126,23 @@ std::size_t LevelRun::bodyCount() const
     return physicsScene->getActorCount();
 }
 
+namespace {
+
+std::size_t nodesUnder(const Ogre::Node* node)
+{
+    std::size_t count = 1;
+    for (const Ogre::Node* child : node->getChildren())
+        count += nodesUnder(child);
+    return count;
+}
+
+} // namespace
+
+std::size_t LevelRun::sceneNodeCount() const
+{
+    return nodesUnder(stage->getSceneManager()->getRootSceneNode());
+}
+
 void LevelRun::step(double dt)
 {
     world->advance(dt);

@@ -69,6 +69,8 @@ public:
     Lumbra::GameObject* getPlayer() const;
     Lumbra::BulletScene* getPhysicsScene() const { return physicsScene; }
     std::size_t bodyCount() const;
+    // Every scene node, the root included.
+    std::size_t sceneNodeCount() const;
     // Bodies in the scene before the level was built.
     std::size_t bodiesBefore() const { return bodiesAtStart; }
 

@@ -19,8 +19,6 @@
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderWindow.h>
-#include <OGRE/OgreSceneManager.h>
-#include <OGRE/OgreSceneNode.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreViewport.h>
@@ -434,22 +432,13 @@ TEST_F(AwesomiumUITest, DefeatAndVictoryShowTheirPageOnce)
     }
 }
 
-std::size_t nodesUnder(Ogre::Node* node)
-{
-    std::size_t count = 1;
-    for (Ogre::Node* child : node->getChildren())
-        count += nodesUnder(child);
-    return count;
-}
-
 TEST_F(AwesomiumUITest, ASecondStartLeavesNothingOfTheFirstGame)
 {
     UiStage& s = *stage;
     auto counts = [&] {
-        return std::vector<std::size_t>{
-            nodesUnder(s.run->getStage().getSceneManager()->getRootSceneNode()), s.run->bodyCount(),
-            Lumbra::GameObjectCollection::getSingleton().size(),
-            s.network->getListenerCount(Lumbra::NetworkEvent::RESULT)};
+        return std::vector<std::size_t>{s.run->sceneNodeCount(), s.run->bodyCount(),
+                                        Lumbra::GameObjectCollection::getSingleton().size(),
+                                        s.network->getListenerCount(Lumbra::NetworkEvent::RESULT)};
     };
     s.startLevel("tutorial");
     const auto first = counts();

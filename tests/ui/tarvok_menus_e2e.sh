@@ -51,6 +51,16 @@ click() {
   xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
   xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
 }
+# wait_line TEXT COUNT TIMEOUT: until the console holds TEXT COUNT times; false after TIMEOUT s.
+wait_line() {
+  local deadline=$((SECONDS + $3))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(grep -c -F -- "$1" "$dir/out.log")" -ge "$2" ] && return 0
+    kill -0 $game 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
 # The game logs each page as it reaches the screen.
 shown=0
 wait_page() { # VIEW TIMEOUT: the next time VIEW reaches the screen
@@ -94,8 +104,7 @@ wait_page startSinglePlayer 20
 wait_entry 422
 shot level-choice
 click 512 422
-for _ in $(seq 300); do grep -q "GameSession : tutorial started" "$dir/out.log" && break; sleep 0.2; done
-grep -q "GameSession : tutorial started" "$dir/out.log" || fail "choosing the tutorial did not start it"
+wait_line "GameSession : tutorial started" 1 60 || fail "choosing the tutorial did not start it"
 # The mana bar (x 12..237 at y 65) is half full at the start: at 65 % it is empty.
 wait_for "the HUD" 20 100 65 'b > r + 60'
 sleep 0.5
@@ -129,8 +138,7 @@ xdotool key Home; sleep 0.2; xdotool key Return
 wait_page startSinglePlayer 20
 wait_entry 422
 xdotool key Home; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return
-for _ in $(seq 300); do [ "$(grep -c "GameSession : tutorial started" "$dir/out.log")" -ge 2 ] && break; sleep 0.2; done
-[ "$(grep -c "GameSession : tutorial started" "$dir/out.log")" -ge 2 ] || fail "the keyboard did not start the tutorial again"
+wait_line "GameSession : tutorial started" 2 60 || fail "the keyboard did not start the tutorial again"
 grep -q "GameSession : tutorial ended" "$dir/out.log" || fail "the first game was not ended"
 echo "ok: playing again works (keyboard only)"
 sleep 1
@@ -144,8 +152,7 @@ xdotool key y; sleep 0.5
 xdotool type --delay 60 "hello </script> 'x'"; sleep 0.3
 shot chat-typing
 xdotool key Return
-for _ in $(seq 50); do grep -q "chatMessagehello </script> 'x'" "$dir/out.log" && break; sleep 0.2; done
-grep -q "chatMessagehello </script> 'x'" "$dir/out.log" || fail "the chat line did not arrive"
+wait_line "chatMessagehello </script> 'x'" 1 10 || fail "the chat line did not arrive"
 sleep 0.5
 shot chat
 echo "ok: a chat line was typed and sent"
@@ -156,17 +163,13 @@ click 512 289
 wait_page startSinglePlayer 20
 wait_entry 376
 click 512 376
-for _ in $(seq 300); do grep -q "GameSession : thornpass started" "$dir/out.log" && break; sleep 0.2; done
-grep -q "GameSession : thornpass started" "$dir/out.log" || fail "choosing the thorn pass did not start it"
+wait_line "GameSession : thornpass started" 1 60 || fail "choosing the thorn pass did not start it"
 xdotool mousemove --window "$win" 900 700
 xdotool keydown d
-for _ in $(seq 900); do
-  grep -q "BAHAA verloren!" "$dir/out.log" && break
-  kill -0 $game 2>/dev/null || fail "the game ended while playing"
-  sleep 0.2
-done
+lost=yes
+wait_line "BAHAA verloren!" 1 180 || lost=no
 xdotool keyup d
-grep -q "BAHAA verloren!" "$dir/out.log" || fail "running into the three cursed hearts did not lose the game"
+[ $lost = yes ] || fail "running into the three cursed hearts did not lose the game"
 sleep 1
 shot defeat
 echo "ok: three lives lost showed the defeat"
