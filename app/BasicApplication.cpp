@@ -8,6 +8,7 @@
 #include "presentation/CaelumFrameListener.h"
 #include "presentation/OgreRendererComponent.h"
 #include "presentation/SideScrollingCamera.h"
+#include "presentation/SoundManager.h"
 #include "control/ControllerManager.h"
 #include "core/GameObjectCollection.h"
 #include "control/OISControllerManagerImp.h"
@@ -77,6 +78,7 @@ void BasicApplication::releaseSingletons()
     delete Config::getSingletonPtr();
     delete Current::getSingletonPtr();
     delete NetworkManager::getSingletonPtr();
+    delete SoundManager::getSingletonPtr();
     if (systemControl) {
         if (window) {
             OgreBites::WindowEventUtilities::removeWindowEventListener(window, systemControl);
@@ -271,7 +273,8 @@ void BasicApplication::createNetworkManager()
 
 void BasicApplication::createSoundManager()
 {
-    // The sound manager singleton is created here once sound exists.
+    // Without an audio device it says so once and the game goes on silent.
+    new SoundManager();
 }
 
 void BasicApplication::createSingletons()

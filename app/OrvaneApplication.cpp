@@ -1,5 +1,7 @@
 #include "app/OrvaneApplication.h"
 
+#include "app/Config.h"
+#include "presentation/SoundManager.h"
 #include "ui/AwesomiumUI.h"
 #include "ui/GamePages.h"
 
@@ -15,7 +17,45 @@ Application::Application(std::string startLevel)
 
 void Application::createScene()
 {
-    // The game's sound table and background music are registered here once sound exists.
+    struct SoundFile {
+        const char* name;
+        const char* file;
+        bool fullName; // the file name has its extension already
+        bool loop;
+    };
+    static const SoundFile table[] = {
+        {"Boing", "Boing", false, false},
+        {"Woosh", "Woosh", false, false},
+        {"Footstep", "Footstep2", false, true},
+        {"Background1", "Background1", false, true},
+        {"HitHard", "HitHard", false, false},
+        {"Hurt", "Hurt", false, false},
+        {"Dead", "Dead", false, false},
+        {"Spell", "Spell", false, false},
+        {"Pop", "Pop", false, false},
+        {"CreatePlatform", "CreatePlatform", false, false},
+        {"Force2", "Force", false, false},
+        {"Force", "TheForce.wav", true, false},
+        {"ForceField", "ForceField.wav", true, false},
+        {"Mana", "Mana", false, false},
+        {"Health", "Health2", false, false},
+        {"Error", "Error", false, false},
+        {"Spawn", "Spawn", false, false},
+    };
+    Lumbra::SoundManager& sounds = Lumbra::SoundManager::getSingleton();
+    const Lumbra::Config& config = Lumbra::Config::getSingleton();
+    const std::string directory = config.get("SOUND_DIRECTORY");
+    const std::string extension = config.get("SOUND_FILEEXTENSION");
+    for (const SoundFile& sound : table)
+        sounds.addSound(sound.name,
+                        directory + sound.file + (sound.fullName ? std::string() : extension),
+                        sound.loop);
+    sounds.playSound("Background1");
+    sounds.setVolume("Background1", 0.5);
+    // One shared footstep loop, heard only while someone walks.
+    sounds.playSound("Footstep");
+    sounds.setMute("Footstep", true);
+
     if (!startLevel.empty() && userInterface)
         userInterface->startSinglePlayerLevel(startLevel);
 }

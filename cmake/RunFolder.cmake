@@ -1,9 +1,13 @@
 # Lays out ${TARVOK_RUN_DIR}: what the game reads from content/ is linked in (so
-# files saved there land in the source tree), media/generated is filled by the
-# build, and plugins.cfg names this machine's Ogre plug-in folder.
+# files saved there land in the source tree), media/generated and sounds are
+# filled by the build, and plugins.cfg names this machine's Ogre plug-in folder.
 set(_content "${PROJECT_SOURCE_DIR}/content")
 file(MAKE_DIRECTORY "${TARVOK_RUN_DIR}/media")
-foreach(entry config.lua resources.cfg ogre.default.cfg scripts gestures sounds html media/materials
+# Older run folders linked sounds/ into content/; the generator must not write there.
+if(IS_SYMLINK "${TARVOK_RUN_DIR}/sounds")
+  file(REMOVE "${TARVOK_RUN_DIR}/sounds")
+endif()
+foreach(entry config.lua resources.cfg ogre.default.cfg scripts gestures html media/materials
               media/constructions)
   if(NOT EXISTS "${_content}/${entry}")
     message(FATAL_ERROR "content/${entry} is missing")

@@ -17,7 +17,7 @@ function config.make()
     c:define("GESTURE_DIRECTORY", "gestures/")
     c:define("GESTURE_FILEEXTENSION", ".xml")
     c:define("SOUND_DIRECTORY", "sounds/")
-    c:define("SOUND_FILEEXTENSION", ".ogg")
+    c:define("SOUND_FILEEXTENSION", ".wav")
     c:define("AWESOMIUM_DIRECTORY", "html/")
     return 0
 end

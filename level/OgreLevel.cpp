@@ -11,6 +11,7 @@
 #include "core/Terrain.h"
 #include "physics/PhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"
+#include "presentation/ParticleComponent.h"
 #include "script/IObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 
@@ -371,7 +372,9 @@ void OgreLevel::attachPlayerObject(GameObject* player)
     if (auto* renderer =
             dynamic_cast<OgreRendererComponent*>(player->getComponent(ComponentFamily::RENDERER)))
         renderer->attachToScene(sceneManager);
-    // A player's particle emitter is attached here once particles exist.
+    if (auto* particles =
+            dynamic_cast<ParticleComponent*>(player->getComponent(ComponentFamily::PARTICLE)))
+        particles->attachToNode(nullptr);
     if (auto* body =
             dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS)))
         body->createInScene(physicsScene);

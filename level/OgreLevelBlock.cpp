@@ -10,6 +10,7 @@
 #include "physics/StaticWallPhysXPhysicsComponent.h"
 #include "presentation/CharacterAnimationComponent.h"
 #include "presentation/OgreRendererComponent.h"
+#include "presentation/ParticleComponent.h"
 #include "script/IObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 
@@ -137,7 +138,9 @@ void OgreLevelBlock::attach(GameObject* object)
     if (auto* renderer =
             dynamic_cast<OgreRendererComponent*>(object->getComponent(ComponentFamily::RENDERER)))
         renderer->attachUnderNode(sceneNode);
-    // Particle emitters are attached here once particles exist.
+    if (auto* particles =
+            dynamic_cast<ParticleComponent*>(object->getComponent(ComponentFamily::PARTICLE)))
+        particles->attachToNode(sceneNode);
     if (auto* body =
             dynamic_cast<PhysicsComponent*>(object->getComponent(ComponentFamily::PHYSICS)))
         body->createInScene(physicsScene);

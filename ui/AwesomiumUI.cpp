@@ -15,6 +15,8 @@
 #include "network/NetworkManager.h"
 #include "physics/PhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"
+#include "presentation/ParticleComponent.h"
+#include "presentation/SoundManager.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 #include "ui/KeyboardHook.h"
@@ -765,8 +767,8 @@ void AwesomiumUI::writeHud(Character* player)
 
 void AwesomiumUI::playSound(const std::string& name)
 {
-    // Sounds play through the sound manager once it exists.
-    (void)name;
+    if (SoundManager* sounds = SoundManager::getSingletonPtr())
+        sounds->playSound(name);
 }
 
 void AwesomiumUI::healthChanged(Event* e)
@@ -791,8 +793,15 @@ void AwesomiumUI::lifeLost(Event*)
         return;
     level->respawnPlayer();
     playSound("Spawn");
-    if (auto* player = dynamic_cast<Character*>(level->getActivePlayer()))
+    if (auto* player = dynamic_cast<Character*>(level->getActivePlayer())) {
         writeManaAndHealth(player);
+        // The player's arrival effect, if its kind has one, plays again where it stands.
+        if (auto* particles =
+                dynamic_cast<ParticleComponent*>(player->getComponent(ComponentFamily::PARTICLE))) {
+            particles->start("spawn");
+            particles->replay("spawn");
+        }
+    }
 }
 
 void AwesomiumUI::playerDied(Event*)

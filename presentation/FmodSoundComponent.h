@@ -1,0 +1,37 @@
+#pragma once
+
+#include "presentation/SoundComponent.h"
+
+#include <string>
+
+namespace Lumbra {
+
+class Event;
+
+// Plays the owner's named sounds through the sound manager: jumps, swings, hurts, deaths,
+// pickups and pops; walking unmutes the shared footstep loop while the owner walks.
+class FmodSoundComponent : public SoundComponent {
+public:
+    explicit FmodSoundComponent(std::string id);
+    // Deleted while owned: leaves no listener behind and stops counting as a walker.
+    ~FmodSoundComponent() override;
+
+    void beforeOwnerChange() override;
+    void afterOwnerChange() override;
+
+private:
+    void jumpStart(Event* e);
+    void attackBegin(Event* e);
+    void walk(Event* e);
+    void walkStop(Event* e);
+    void lifeLost(Event* e);
+    void death(Event* e);
+    void pop(Event* e);
+    void lifeEarned(Event* e);
+    void pickupHealth(Event* e);
+    void pickupMana(Event* e);
+
+    void leave();
+};
+
+} // namespace Lumbra

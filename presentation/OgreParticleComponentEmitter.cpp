@@ -1,0 +1,123 @@
+#include "presentation/OgreParticleComponentEmitter.h"
+
+#include <OGRE/OgreParticleEmitter.h>
+#include <OGRE/OgreParticleSystem.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+
+#include <iostream>
+#include <utility>
+
+namespace Lumbra {
+
+OgreParticleComponentEmitter::OgreParticleComponentEmitter(std::string emitterName)
+    : ParticleComponentEmitter(std::move(emitterName))
+{}
+
+OgreParticleComponentEmitter::~OgreParticleComponentEmitter()
+{
+    detach();
+}
+
+void OgreParticleComponentEmitter::show()
+{
+    if (particleSystem)
+        particleSystem->setVisible(true);
+}
+
+void OgreParticleComponentEmitter::hide()
+{
+    if (particleSystem)
+        particleSystem->setVisible(false);
+}
+
+Ogre::ParticleSystem* OgreParticleComponentEmitter::createSystem()
+{
+    Ogre::ParticleSystem* system = nullptr;
+    try {
+        system = sceneManager->createParticleSystem(emitterName, templateName);
+    } catch (const Ogre::Exception& e) {
+        std::cout << "OgreParticleComponentEmitter : " << emitterName << " : template \""
+                  << templateName << "\" could not be used (" << e.getDescription()
+                  << "); no effect" << std::endl;
+        return nullptr;
+    }
+    if (emitterSetting != UNSET && system->getNumEmitters() > 0)
+        system->getEmitter(0)->setEmissionRate(static_cast<Ogre::Real>(emitterSetting));
+    return system;
+}
+
+bool OgreParticleComponentEmitter::sceneStillHas(const Ogre::SceneNode* node) const
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (!root || !root->hasSceneManager(sceneManagerName) ||
+        root->getSceneManager(sceneManagerName) != sceneManager)
+        return false;
+    if (!node)
+        return true;
+    const std::string nodeName = emitterName + "Node";
+    return sceneManager->hasSceneNode(nodeName) && sceneManager->getSceneNode(nodeName) == node;
+}
+
+void OgreParticleComponentEmitter::attachUnder(Ogre::SceneNode* node)
+{
+    detach();
+    if (!node)
+        return;
+    sceneManager = node->getCreator();
+    sceneManagerName = sceneManager->getName();
+    effectNode = node->createChildSceneNode(emitterName + "Node", Ogre::Vector3::ZERO,
+                                            Ogre::Quaternion::IDENTITY);
+    particleSystem = createSystem();
+    if (particleSystem)
+        effectNode->attachObject(particleSystem);
+    effectNode->setPosition(static_cast<Ogre::Real>(offset.x), static_cast<Ogre::Real>(offset.y),
+                            static_cast<Ogre::Real>(offset.z));
+    if (startShown)
+        show();
+    else
+        hide();
+}
+
+void OgreParticleComponentEmitter::recreate()
+{
+    if (!particleSystem || !sceneStillHas(effectNode))
+        return;
+    const bool visible = particleSystem->getVisible();
+    effectNode->detachObject(particleSystem);
+    sceneManager->destroyParticleSystem(particleSystem);
+    particleSystem = createSystem();
+    if (!particleSystem)
+        return;
+    effectNode->attachObject(particleSystem);
+    particleSystem->setVisible(visible);
+}
+
+void OgreParticleComponentEmitter::detach()
+{
+    if (!sceneManager)
+        return;
+    Ogre::SceneNode* node = effectNode;
+    Ogre::ParticleSystem* system = particleSystem;
+    effectNode = nullptr;
+    particleSystem = nullptr;
+    const bool sceneAlive = sceneStillHas(nullptr);
+    const bool nodeAlive = node && sceneStillHas(node);
+    Ogre::SceneManager* manager = sceneManager;
+    sceneManager = nullptr;
+    if (!sceneAlive)
+        return;
+    if (nodeAlive) {
+        node->detachAllObjects();
+        if (Ogre::SceneNode* parent = node->getParentSceneNode())
+            parent->removeAndDestroyChild(node);
+        else
+            manager->destroySceneNode(node);
+    }
+    if (system && manager->hasParticleSystem(emitterName) &&
+        manager->getParticleSystem(emitterName) == system)
+        manager->destroyParticleSystem(system);
+}
+
+} // namespace Lumbra
