@@ -30,6 +30,20 @@ SdlMixerAudio::Code SdlMixerAudio::open()
 {
     if (opened)
         return OK;
+    Code code = openWith(nullptr);
+    // No device (a server, a test machine): mix into nothing so that sound keeps time as it
+    // would; a driver the user chose is left as chosen.
+    if (code != OK && !SDL_getenv("SDL_AUDIODRIVER") && openWith("dummy") == OK) {
+        fallback = true;
+        return code;
+    }
+    return code;
+}
+
+SdlMixerAudio::Code SdlMixerAudio::openWith(const char* driver)
+{
+    if (driver)
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(ERR_OUTPUT);
     // Small buffers keep effects in step with the picture.
@@ -51,6 +65,9 @@ void SdlMixerAudio::close()
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     opened = false;
+    if (fallback)
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+    fallback = false;
 }
 
 unsigned int SdlMixerAudio::version()
@@ -71,7 +88,8 @@ SdlMixerAudio::Code SdlMixerAudio::load(const std::string& path, AudioClip*& cli
     if (!chunk) {
         // The library's text alone does not say which file.
         fail(ERR_FILE);
-        error = path + ": " + error;
+        if (error.find(path) == std::string::npos)
+            error = path + ": " + error;
         return ERR_FILE;
     }
     clip = new AudioClip{chunk};

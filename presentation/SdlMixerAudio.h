@@ -26,9 +26,12 @@ public:
     SdlMixerAudio(const SdlMixerAudio&) = delete;
     SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
 
+    // Without a device, and unless the user named a driver, mixes into SDL's silent driver
+    // and still returns the device's error (isOpen() true, isSilent() true).
     Code open();
     void close();
     bool isOpen() const { return opened; }
+    bool isSilent() const { return fallback; }
     // The mixer library's version as major * 10000 + minor * 100 + patch.
     static unsigned int version();
 
@@ -44,8 +47,10 @@ public:
 
 private:
     Code fail(Code code);
+    Code openWith(const char* driver);
 
     bool opened = false;
+    bool fallback = false;
     std::string error;
 };
 

@@ -16,7 +16,8 @@ const std::string FOOTSTEP = "Footstep";
 SoundManager::SoundManager() : system(std::make_unique<SdlMixerAudio>())
 {
     version = SdlMixerAudio::version();
-    checkFmodResult(system->open());
+    if (!checkFmodResult(system->open()) && system->isSilent())
+        std::printf("Sound: no audio device; the game goes on without sound\n");
 }
 
 SoundManager::~SoundManager()

@@ -295,8 +295,9 @@ TEST_F(SoundManagerTest, AFileThatCannotBeLoadedIsReportedAndTheRestPlays)
     sounds->addSound("Broken", file("broken.wav"), false);
     sounds->addSound("Boing", file("level4000.wav"), false);
     const std::string console = consoleSoFar();
-    EXPECT_THAT(console, HasSubstr("FMOD error! (2) " + file("missing.wav")));
-    EXPECT_THAT(console, HasSubstr("FMOD error! (2) " + file("broken.wav")));
+    // One line each, naming the file.
+    EXPECT_THAT(console, testing::ContainsRegex("FMOD error! \\(2\\) [^\n]*missing\\.wav"));
+    EXPECT_THAT(console, testing::ContainsRegex("FMOD error! \\(2\\) [^\n]*broken\\.wav"));
 
     sounds->playSound("Missing");
     sounds->setMute("Missing", false);

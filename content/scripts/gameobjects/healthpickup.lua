@@ -11,6 +11,10 @@ function healthpickup.make(id)
     body:lockPosition(true, true, true)
     body:lockRotation(true, true, true)
     o:addGOC(body)
+    -- A few twinkles around it, so it catches the eye.
+    local sparkle = ParticleComponent(id .. "_particles")
+    sparkle:addType("sparkle", "Tarvok/PickupSparkle", 0, 0, 0, true, -1)
+    o:addGOC(sparkle)
     o:setHealthChange(25)
     return o
 end

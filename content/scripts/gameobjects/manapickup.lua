@@ -10,6 +10,10 @@ function manapickup.make(id)
     body:lockPosition(true, true, true)
     body:lockRotation(true, true, true)
     o:addGOC(body)
+    -- A few twinkles around it, so it catches the eye.
+    local sparkle = ParticleComponent(id .. "_particles")
+    sparkle:addType("sparkle", "Tarvok/PickupSparkle", 0, 0, 0, true, -1)
+    o:addGOC(sparkle)
     o:setManaChange(30)
     return o
 end

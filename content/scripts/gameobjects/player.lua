@@ -13,6 +13,13 @@ function player.make(id)
     body:lockPosition(false, false, true)
     o:addGOC(body)
     o:addGOC(FrameUpdateComponent(id .. "_frameListener"))
+    -- Jumps, swings, steps, hurts, pickups: the sounds of what happens to it.
+    o:addGOC(SoundComponent(id .. "_sound"))
+    -- Arrives in a swirl of light (again after each lost life); a new life glows gold.
+    local fx = ParticleComponent(id .. "_particles")
+    fx:addType("spawn", "Tarvok/Spawn", 0, 0, 0, true, -1)
+    fx:addType("newLife", "Tarvok/NewLife", 0, 0, 0, false, -1)
+    o:addGOC(fx)
     -- A and D walk, Space jumps (once per jump: no jumping again in mid-air), Enter attacks.
     local controls = FreeMoveComponent(id .. "_controller")
     controls:setSpeedX(200)
