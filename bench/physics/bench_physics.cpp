@@ -193,7 +193,8 @@ int main(int argc, char** argv)
         try {
             auto& groups = Ogre::ResourceGroupManager::getSingleton();
             groups.addResourceLocation(media, "FileSystem", "BenchMedia");
-            groups.initialiseResourceGroup("BenchMedia");
+            // Meshes only: the scripts there (materials with textures, particle systems) would
+            // need a render system and the particle plug-in.
             // The crate and the crystal as dynamic hulls beside the boxes.
             shapes.push_back(Lumbra::BulletShape::convexHull("box.mesh", Ogre::Vector3(0.6f)));
             shapes.push_back(Lumbra::BulletShape::convexHull("mana.mesh", Ogre::Vector3(1)));

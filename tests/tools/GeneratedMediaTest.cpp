@@ -1,5 +1,6 @@
 // Checks the generated media as the game will load it: files, dimensions level designers rely
-// on, animation names, skinning, seamless loops and skeletons the ragdoll can rebuild.
+// on, animation names, skinning, seamless loops, skeletons the ragdoll can rebuild, and particle
+// templates with their materials and textures.
 
 #include <OGRE/OgreAnimation.h>
 #include <OGRE/OgreBone.h>
@@ -8,13 +9,22 @@
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreMesh.h>
 #include <OGRE/OgreMeshManager.h>
+#include <OGRE/OgreParticleEmitter.h>
+#include <OGRE/OgreParticleSystem.h>
+#include <OGRE/OgreParticleSystemManager.h>
+#include <OGRE/OgrePass.h>
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreRoot.h>
+#include <OGRE/OgreScriptCompiler.h>
 #include <OGRE/OgreSkeleton.h>
 #include <OGRE/OgreSkeletonManager.h>
 #include <OGRE/OgreSubMesh.h>
+#include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreTextureUnitState.h>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,22 +37,43 @@
 #ifndef TARVOK_TEST_MEDIA_DIR
 #error "TARVOK_TEST_MEDIA_DIR must name the generated media folder"
 #endif
+#ifndef TARVOK_OGRE_PLUGIN_DIR
+#error "TARVOK_OGRE_PLUGIN_DIR must name Ogre's plug-in folder"
+#endif
 
 namespace {
 const char* const kGroup = "TarvokTest";
+
+// Ogre only logs a script's mistakes and skips the line (a misspelt particle attribute leaves a
+// silent default), so they are collected while the folder is parsed.
+struct ScriptErrors : Ogre::ScriptCompilerListener {
+    std::vector<std::string> messages;
+
+    void handleError(Ogre::ScriptCompiler*, Ogre::uint32 code, const Ogre::String& file, int line,
+                     const Ogre::String& message) override
+    {
+        messages.push_back(file + ":" + std::to_string(line) + ": " +
+                           Ogre::ScriptCompiler::formatErrorCode(code) + " " + message);
+    }
+};
 
 struct Ogre3 {
     std::unique_ptr<Ogre::LogManager> log;
     std::unique_ptr<Ogre::Root> root;
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+    std::unique_ptr<Ogre::DefaultTextureManager> textures;
+    ScriptErrors scriptErrors;
 
     ~Ogre3()
     {
-        // Meshes free their buffers through the buffer manager, so it goes last.
+        // Meshes free their buffers through the buffer manager, so it goes last; materials hold
+        // textures, so they go before the texture manager.
         if (root) {
             Ogre::MeshManager::getSingleton().removeAll();
             Ogre::SkeletonManager::getSingleton().removeAll();
+            Ogre::MaterialManager::getSingleton().removeAll();
         }
+        textures.reset();
         root.reset();
         buffers.reset();
         log.reset();
@@ -66,9 +97,17 @@ public:
         o.log->createLog("media-test.log", true, false, true);
         o.root = std::make_unique<Ogre::Root>("", "", "");
         o.buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+        // What a render system and Root::initialise provide in the game: somewhere for the
+        // textures materials name, a default material and the billboard particle renderer.
+        o.textures = std::make_unique<Ogre::DefaultTextureManager>();
+        Ogre::MaterialManager::getSingleton().initialise();
+        Ogre::ParticleSystemManager::getSingleton()._initialise();
+        o.root->loadPlugin(std::string(TARVOK_OGRE_PLUGIN_DIR) + "/Plugin_ParticleFX");
+        Ogre::ScriptCompilerManager::getSingleton().setListener(&o.scriptErrors);
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(TARVOK_TEST_MEDIA_DIR,
                                                                        "FileSystem", kGroup);
         Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(kGroup);
+        Ogre::ScriptCompilerManager::getSingleton().setListener(nullptr);
     }
 
     static Ogre::MeshPtr mesh(const std::string& name)
@@ -363,4 +402,120 @@ TEST_F(GeneratedMedia, WallRisesNineHundredUnitsAndStaysUp)
     // The wall's bounds must cover it risen, or it is culled once up.
     EXPECT_GE(mesh("wall.mesh")->getBounds().getMaximum().y, 900.0f + 650.0f);
 }
+
+TEST_F(GeneratedMedia, EveryScriptParsesWithoutErrors)
+{
+    for (const std::string& error : ogre().scriptErrors.messages)
+        ADD_FAILURE() << error;
+}
+
+struct Effect {
+    const char* name;
+    // Longest any emitter may run before it stops by itself (s); 0: it runs until removed.
+    float emitsFor;
+};
+
+void PrintTo(const Effect& effect, std::ostream* out)
+{
+    *out << effect.name;
+}
+
+class ParticleTemplate : public GeneratedMedia, public ::testing::WithParamInterface<Effect> {};
+
+TEST_P(ParticleTemplate, IsACheapBillboardSystemWithItsMaterialAndTexture)
+{
+    const Ogre::ParticleSystem* t =
+        Ogre::ParticleSystemManager::getSingleton().getTemplate(GetParam().name);
+    ASSERT_NE(t, nullptr) << GetParam().name;
+    EXPECT_EQ(t->getRendererName(), "billboard");
+    EXPECT_GE(t->getNumEmitters(), 1u);
+    EXPECT_LE(t->getParticleQuota(), 300u);
+    // In world space a moving node leaves its particles behind: the pointer's trail is made so.
+    EXPECT_FALSE(t->getKeepParticlesInLocalSpace());
+
+    const std::string& material = t->getMaterialName();
+    ASSERT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(material, kGroup)) << material;
+    const Ogre::MaterialPtr m = Ogre::MaterialManager::getSingleton().getByName(material, kGroup);
+    // A particle system given an unknown material quietly makes a blank one of that name.
+    EXPECT_EQ(m->getOrigin(), "tarvok_particles.material") << material;
+    const Ogre::Pass* pass = m->getTechnique(0)->getPass(0);
+    ASSERT_GT(pass->getNumTextureUnitStates(), 0u) << material;
+    const std::string texture = pass->getTextureUnitState(0)->getTextureName();
+    EXPECT_TRUE(Ogre::ResourceGroupManager::getSingleton().resourceExists(kGroup, texture))
+        << material << " names " << texture;
+}
+
+TEST_P(ParticleTemplate, StopsByItselfOnlyWhenMeantTo)
+{
+    Ogre::ParticleSystem* t =
+        Ogre::ParticleSystemManager::getSingleton().getTemplate(GetParam().name);
+    ASSERT_NE(t, nullptr) << GetParam().name;
+    for (unsigned short i = 0; i < t->getNumEmitters(); ++i) {
+        const Ogre::ParticleEmitter* e = t->getEmitter(i);
+        if (GetParam().emitsFor > 0.0f) {
+            EXPECT_GT(e->getMaxDuration(), 0.0f) << "emitter " << i << " never stops";
+            EXPECT_LE(e->getMaxDuration(), GetParam().emitsFor) << "emitter " << i;
+            EXPECT_EQ(e->getMaxRepeatDelay(), 0.0f) << "emitter " << i << " starts again";
+        } else {
+            EXPECT_EQ(e->getMaxDuration(), 0.0f) << "emitter " << i << " stops";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, ParticleTemplate,
+                         ::testing::Values(Effect{"Tarvok/PointerTrail", 0.0f},
+                                           Effect{"Tarvok/Blast", 0.2f},
+                                           Effect{"Tarvok/PickupSparkle", 0.0f},
+                                           Effect{"Tarvok/Spawn", 2.0f},
+                                           Effect{"Tarvok/NewLife", 1.2f}));
+
+struct Sprite {
+    const char* file;
+    // Additive blending ignores alpha: only black adds nothing.
+    bool additive;
+};
+
+void PrintTo(const Sprite& sprite, std::ostream* out)
+{
+    *out << sprite.file;
+}
+
+class ParticleTexture : public GeneratedMedia, public ::testing::WithParamInterface<Sprite> {};
+
+// A billboard shows its whole square; any colour on the texture's edge draws that square.
+TEST_P(ParticleTexture, IsRgbaAndFadesToNothingAtItsBorder)
+{
+    const std::string path = std::string(TARVOK_TEST_MEDIA_DIR) + "/" + GetParam().file;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()))
+        << path << ": " << image.message;
+    EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGBA)) << "stored format";
+    EXPECT_GE(image.width, 16u);
+    EXPECT_EQ(image.width, image.height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        << path << ": " << image.message;
+
+    const unsigned w = image.width, h = image.height;
+    const auto at = [&](unsigned x, unsigned y) { return &pixels[(y * w + x) * 4]; };
+    int showing = 0;
+    for (unsigned y = 0; y < h; ++y) {
+        for (unsigned x = 0; x < w; ++x) {
+            if (x != 0 && y != 0 && x != w - 1 && y != h - 1)
+                continue;
+            const unsigned char* p = at(x, y);
+            if (p[3] != 0 || (GetParam().additive && (p[0] | p[1] | p[2]) != 0))
+                ++showing;
+        }
+    }
+    EXPECT_EQ(showing, 0) << "border pixels that show";
+    EXPECT_GT(at(w / 2, h / 2)[3], 128) << "the middle is not drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, ParticleTexture,
+                         ::testing::Values(Sprite{"particle_glow.png", true},
+                                           Sprite{"particle_sparkle.png", true},
+                                           Sprite{"particle_smoke.png", false}));
 } // namespace

@@ -73,6 +73,15 @@ void MediaWriter::writeMaterials(const std::string& fileName, const std::string&
     written_.push_back(fileName);
 }
 
+void MediaWriter::writeFile(const std::string& fileName, const std::string& bytes)
+{
+    std::ofstream out(path(fileName), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out)
+        throw std::runtime_error("cannot write " + path(fileName));
+    written_.push_back(fileName);
+}
+
 void MediaWriter::writeSkeleton(const std::string& fileName, const Rig& rig)
 {
     Ogre::SkeletonPtr skeleton = rig.build(fileName, kGroup);

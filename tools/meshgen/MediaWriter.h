@@ -32,6 +32,9 @@ public:
     void writeMesh(const std::string& fileName, const MeshData& data,
                    const std::string& skeletonName = std::string(),
                    const Ogre::AxisAlignedBox* bounds = nullptr);
+    // Files written as they are: particle scripts, textures and the materials naming textures
+    // (parsing a texture_unit needs a texture manager, which Ogre without a render system lacks).
+    void writeFile(const std::string& fileName, const std::string& bytes);
 
     const std::vector<std::string>& writtenFiles() const { return written_; }
 

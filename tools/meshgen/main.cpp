@@ -1,4 +1,5 @@
-// tarvok-meshgen OUTDIR: writes every model of the game (meshes, skeletons, materials) into OUTDIR.
+// tarvok-meshgen OUTDIR: writes every model of the game (meshes, skeletons, materials) and its
+// particle effects (templates, materials, textures) into OUTDIR.
 
 #include "BackdropModels.h"
 #include "BackgroundModels.h"
@@ -7,6 +8,7 @@
 #include "GroundModels.h"
 #include "MaterialLibrary.h"
 #include "MediaWriter.h"
+#include "ParticleEffects.h"
 #include "PlayerModel.h"
 #include "PropModels.h"
 #include "WallModel.h"
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
         BackdropModels::generate(writer);
         FrontModels::generate(writer);
         PropModels::generate(writer);
+        ParticleEffects::generate(writer);
         std::cout << "tarvok-meshgen: wrote " << writer.writtenFiles().size() << " files to "
                   << argv[1] << "\n";
     } catch (const Ogre::Exception& e) {

@@ -87,6 +87,7 @@ std::string ModelViewer::writePluginsFile() const
     out << "PluginFolder=" << TARVOK_OGRE_PLUGIN_DIR << "\n";
     out << "Plugin=RenderSystem_GL\n";
     out << "Plugin=Codec_STBI\n";
+    out << "Plugin=Plugin_ParticleFX\n"; // the media folder holds particle scripts
     if (!out)
         throw std::runtime_error("cannot write " + file);
     return file;
