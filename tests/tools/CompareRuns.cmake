@@ -1,15 +1,16 @@
 # Runs the generator twice into fresh folders and fails unless every file is byte-identical.
+get_filename_component(generator_name "${GENERATOR}" NAME)
 file(REMOVE_RECURSE "${WORK_DIR}")
 foreach(run a b)
   execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}/${run}" RESULT_VARIABLE result OUTPUT_QUIET)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "tarvok-meshgen failed (${result})")
+    message(FATAL_ERROR "${generator_name} failed (${result})")
   endif()
 endforeach()
 file(GLOB files RELATIVE "${WORK_DIR}/a" "${WORK_DIR}/a/*")
 list(LENGTH files count)
 if(count EQUAL 0)
-  message(FATAL_ERROR "tarvok-meshgen wrote nothing")
+  message(FATAL_ERROR "${generator_name} wrote nothing")
 endif()
 foreach(f ${files})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK_DIR}/a/${f}" "${WORK_DIR}/b/${f}"
