@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game program, played only with keys sent as a person would type them: it starts the
 # tutorial level, D is held down (and Space pressed once on the way), and the game must say on
-# its console that the level is won.
+# its console that the level is won. Run with an audio driver that does not exist, the game
+# must say so once and play on.
 set -uo pipefail
 binary=$1; rundir=$2; scripts=$3
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
@@ -40,6 +41,10 @@ done
 xdotool keyup d
 grep -q "Lumbra::FrameEvent::ON_WON : tutorial is won" "$dir/out.log" || fail "holding D did not win the tutorial"
 echo "ok: holding D (and a jump on the way) won the tutorial"
+if [ "${SDL_AUDIODRIVER:-}" = no-audio-here ]; then
+  grep -q "FMOD error! (1) " "$dir/out.log" || fail "no word that the audio output could not be opened"
+  echo "ok: played without any audio output"
+fi
 
 kill -TERM $game
 wait $game; code=$?
