@@ -84,7 +84,10 @@ SdlMixerAudio::Code SdlMixerAudio::load(const std::string& path, AudioClip*& cli
         return ERR_OUTPUT;
     }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    // Closed here: the library leaks the file on some failures when asked to close it.
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file)
+        SDL_RWclose(file);
     if (!chunk) {
         // The library's text alone does not say which file.
         fail(ERR_FILE);

@@ -24,10 +24,12 @@
 #include <OGRE/OgreTextureUnitState.h>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -486,17 +488,29 @@ class ParticleTexture : public GeneratedMedia, public ::testing::WithParamInterf
 TEST_P(ParticleTexture, IsRgbaAndFadesToNothingAtItsBorder)
 {
     const std::string path = std::string(TARVOK_TEST_MEDIA_DIR) + "/" + GetParam().file;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()))
-        << path << ": " << image.message;
-    EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGBA)) << "stored format";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 128u) << path;
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+        return v;
+    };
+    ASSERT_EQ(bytes.substr(0, 4), "DDS ");
+    struct {
+        unsigned width, height;
+    } image{u32(16), u32(12)};
+    // Uncompressed 32-bit with alpha, in the channel order Ogre reads as BGRA.
+    EXPECT_EQ(u32(80) & 0x41u, 0x41u) << "stored format";
+    EXPECT_EQ(u32(84), 0u) << "compressed";
+    EXPECT_EQ(u32(88), 32u);
+    EXPECT_EQ(u32(92), 0x00ff0000u);
+    EXPECT_EQ(u32(104), 0xff000000u);
     EXPECT_GE(image.width, 16u);
     EXPECT_EQ(image.width, image.height);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        << path << ": " << image.message;
+    ASSERT_EQ(bytes.size(), 128u + std::size_t(image.width) * image.height * 4) << path;
+    std::vector<unsigned char> pixels(bytes.begin() + 128, bytes.end());
 
     const unsigned w = image.width, h = image.height;
     const auto at = [&](unsigned x, unsigned y) { return &pixels[(y * w + x) * 4]; };
@@ -515,7 +529,7 @@ TEST_P(ParticleTexture, IsRgbaAndFadesToNothingAtItsBorder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, ParticleTexture,
-                         ::testing::Values(Sprite{"particle_glow.png", true},
-                                           Sprite{"particle_sparkle.png", true},
-                                           Sprite{"particle_smoke.png", false}));
+                         ::testing::Values(Sprite{"particle_glow.dds", true},
+                                           Sprite{"particle_sparkle.dds", true},
+                                           Sprite{"particle_smoke.dds", false}));
 } // namespace

@@ -138,11 +138,11 @@ struct Sprite {
 const std::vector<Sprite>& sprites()
 {
     static const std::vector<Sprite> list = {
-        {"particle_glow.png", "Tarvok/Particle/Glow", "soft round glow: pointer trail, blast", true,
+        {"particle_glow.dds", "Tarvok/Particle/Glow", "soft round glow: pointer trail, blast", true,
          glowDot},
-        {"particle_sparkle.png", "Tarvok/Particle/Sparkle",
+        {"particle_sparkle.dds", "Tarvok/Particle/Sparkle",
          "four-point star: pickup sparkle, spawn, new life", true, sparkleStar},
-        {"particle_smoke.png", "Tarvok/Particle/Smoke", "soft puff, alpha-blended: dust and smoke",
+        {"particle_smoke.dds", "Tarvok/Particle/Smoke", "soft puff, alpha-blended: dust and smoke",
          false, smokePuff},
     };
     return list;
@@ -413,7 +413,7 @@ std::string ParticleEffects::particleScript()
 void ParticleEffects::generate(MediaWriter& writer)
 {
     for (const Sprite& s : sprites())
-        writer.writeFile(s.texture, TextureWriter::png(kTextureSize, kTextureSize, s.draw()));
+        writer.writeFile(s.texture, TextureWriter::dds(kTextureSize, kTextureSize, s.draw()));
     writer.writeFile("tarvok_particles.material", materialScript());
     writer.writeFile("tarvok.particle", particleScript());
 }
