@@ -5,6 +5,7 @@
 # script that never ends, an open dialog or an open error box do not keep a
 # quit signal from ending it.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/game-folder.sh"
 binary=$1; rundir=$2; scripts=$3; close_window=$4
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 
@@ -13,9 +14,7 @@ fail() { echo "FAIL: $*"; [ -n "$game" ] && kill -9 "$game" 2>/dev/null; exit 1;
 
 make_run_folder() {
   local dir; dir=$(mktemp -d)
-  cp "$rundir/plugins.cfg" "$rundir/resources.cfg" "$rundir/config.lua" "$dir/"
-  cp "$rundir/ogre.default.cfg" "$dir/ogre.cfg"
-  for sub in scripts media gestures sounds html; do ln -s "$(readlink -f "$rundir/$sub")" "$dir/$sub"; done
+  game_folder "$rundir" "$dir"
   echo "$dir"
 }
 

@@ -4,6 +4,7 @@
 # its console that the level is won. Run with an audio driver that does not exist, the game
 # must say so once and play on.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/game-folder.sh"
 binary=$1; rundir=$2; scripts=$3
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 
@@ -13,18 +14,12 @@ finish() { xdotool keyup d 2>/dev/null; [ -n "$game" ] && kill -9 "$game" 2>/dev
 trap finish EXIT
 fail() { echo "FAIL: $*"; tail -30 "$dir/out.log"; exit 1; }
 
-cp "$rundir/plugins.cfg" "$rundir/resources.cfg" "$rundir/config.lua" "$dir/"
-cp "$rundir/ogre.default.cfg" "$dir/ogre.cfg"
-for sub in scripts media gestures sounds html; do ln -s "$(readlink -f "$rundir/$sub")" "$dir/$sub"; done
+game_folder "$rundir" "$dir"
 
 (cd "$dir" && exec "$binary" tutorial >"$dir/out.log" 2>&1) & game=$!
 "$scripts/ogre-dialog" accept 60 || fail "dialog did not appear"
 win=""
-for _ in $(seq 300); do
-  win=$(xdotool search --onlyvisible --name '^OGRE Render Window$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || fail "game window did not appear"
+win=$(game_window) || fail "game window did not appear"
 for _ in $(seq 300); do grep -q "GameSession : tutorial started" "$dir/out.log" && break; sleep 0.2; done
 grep -q "GameSession : tutorial started" "$dir/out.log" || fail "the tutorial did not start"
 

@@ -5,6 +5,7 @@
 # opening). What the game mixed is read back and the effects the game must have played are found
 # in it by their waveforms. Screenshots of the particle effects land in $5 when given.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/game-folder.sh"
 binary=$1; rundir=$2; scripts=$3; matcher=$4; shots=${5:-}
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 
@@ -16,9 +17,7 @@ finish() { xdotool keyup d 2>/dev/null; [ -n "$game" ] && kill -9 "$game" 2>/dev
 trap finish EXIT
 fail() { echo "FAIL: $*"; tail -30 "$dir/out.log"; exit 1; }
 
-cp "$rundir/plugins.cfg" "$rundir/resources.cfg" "$rundir/config.lua" "$dir/"
-cp "$rundir/ogre.default.cfg" "$dir/ogre.cfg"
-for sub in scripts media gestures sounds html; do ln -s "$(readlink -f "$rundir/$sub")" "$dir/$sub"; done
+game_folder "$rundir" "$dir"
 sounds=$(readlink -f "$rundir/sounds")
 
 # wait_line TEXT TIMEOUT: until the console holds TEXT; false after TIMEOUT s.
@@ -36,12 +35,7 @@ play() {
   (cd "$dir" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/$1.raw" exec "$binary" "$1" >"$dir/out.log" 2>&1) &
   game=$!
   "$scripts/ogre-dialog" accept 60 || fail "dialog did not appear"
-  win=""
-  for _ in $(seq 300); do
-    win=$(xdotool search --onlyvisible --name '^OGRE Render Window$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-  done
-  [ -n "$win" ] || fail "game window did not appear"
+  win=$(game_window) || fail "game window did not appear"
   wait_line "GameSession : $1 started" 60 || fail "$1 did not start"
   grep -q "FMOD error" "$dir/out.log" && fail "sound errors with the disk driver: $(grep 'FMOD error' "$dir/out.log" | head -3)"
   # Keys go where the pointer is (no window manager here to give the window the focus).

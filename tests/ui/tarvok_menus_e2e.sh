@@ -7,6 +7,7 @@
 # start menu, and its Exit, which must end the game with code 0.
 # Screenshots of every page land in $4 when given.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/game-folder.sh"
 binary=$1; rundir=$2; scripts=$3; shots=${4:-}
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 
@@ -18,17 +19,11 @@ finish() { xdotool keyup d 2>/dev/null; [ -n "$game" ] && kill -9 "$game" 2>/dev
 trap finish EXIT
 fail() { echo "FAIL: $*"; tail -30 "$dir/out.log"; [ -n "$shots" ] && shot "failure"; exit 1; }
 
-cp "$rundir/plugins.cfg" "$rundir/resources.cfg" "$rundir/config.lua" "$dir/"
-cp "$rundir/ogre.default.cfg" "$dir/ogre.cfg"
-for sub in scripts media gestures sounds html; do ln -s "$(readlink -f "$rundir/$sub")" "$dir/$sub"; done
+game_folder "$rundir" "$dir"
 
 (cd "$dir" && exec "$binary" >"$dir/out.log" 2>&1) & game=$!
 "$scripts/ogre-dialog" accept 60 || fail "dialog did not appear"
-for _ in $(seq 300); do
-  win=$(xdotool search --onlyvisible --name '^OGRE Render Window$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || fail "game window did not appear"
+win=$(game_window) || fail "game window did not appear"
 
 # Window pixels, 0-255 "r g b", at x y of the game's window (1024x768).
 pixel() {
