@@ -41,6 +41,16 @@ play() {
   # Keys go where the pointer is (no window manager here to give the window the focus).
   xdotool mousemove --window "$win" 900 700
 }
+# wait_audio CAPTURE SECONDS: until SECONDS more of sound have been mixed into CAPTURE. The disk
+# driver mixes in real time only on an idle machine; on a busy one it falls behind the clock.
+wait_audio() {
+  local file="$dir/$1.raw" target deadline=$((SECONDS + 60))
+  target=$(( $(stat -c %s "$file") + $2 * 176400 ))
+  while [ "$(stat -c %s "$file")" -lt $target ]; do
+    [ $SECONDS -lt $deadline ] || fail "the game stopped mixing sound"
+    sleep 0.1
+  done
+}
 stop() {
   xdotool keyup d
   kill -TERM $game; wait $game; game=""
@@ -68,9 +78,9 @@ shot spawn
 # A jump and a swing standing still, where nothing else sounds over them; then the walk.
 sleep 0.2
 xdotool key space
-sleep 1.2
+wait_audio tutorial 1
 xdotool key Return
-sleep 1
+wait_audio tutorial 1
 xdotool keydown d
 for _ in $(seq 200); do
   grep -q "ON_WON" "$dir/out.log" && break
@@ -84,12 +94,12 @@ expect tutorial "Boing 1" "Woosh 1" "Footstep2 3" "Mana 1" "Health2 1"
 
 play thornpass
 # Standing still first: the music's opening bars, with nothing else over them.
-sleep 6
+wait_audio thornpass 6
 xdotool keydown d
 lost=yes
 wait_line "BAHAA verloren!" 120 || lost=no
 [ $lost = yes ] || fail "running into the three cursed hearts did not lose the game"
-sleep 2.5
+wait_audio thornpass 3
 stop
 expect thornpass "Background1@5 1" "Health2 3" "Spawn 2" "Hurt 2" "Dead 1"
 echo "ok: the game's sounds were mixed where the game played them"
