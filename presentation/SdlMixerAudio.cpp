@@ -44,12 +44,15 @@ SdlMixerAudio::Code SdlMixerAudio::openWith(const char* driver)
 {
     if (driver)
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return fail(ERR_OUTPUT);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        const Code code = fail(ERR_OUTPUT);
+        quitAudio();
+        return code;
+    }
     // Small buffers keep effects in step with the picture.
     if (Mix_OpenAudio(RATE, AUDIO_S16SYS, 2, 1024) != 0) {
         const Code code = fail(ERR_OUTPUT);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        quitAudio();
         return code;
     }
     Mix_AllocateChannels(CHANNELS);
@@ -63,11 +66,20 @@ void SdlMixerAudio::close()
         return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    quitAudio();
     opened = false;
     if (fallback)
         SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
     fallback = false;
+}
+
+void SdlMixerAudio::quitAudio()
+{
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Sound is SDL's only user here: what it set up on the side (its D-Bus connection, when an
+    // audio server was looked for) goes too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 unsigned int SdlMixerAudio::version()

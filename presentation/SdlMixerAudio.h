@@ -48,6 +48,7 @@ public:
 private:
     Code fail(Code code);
     Code openWith(const char* driver);
+    static void quitAudio();
 
     bool opened = false;
     bool fallback = false;
