@@ -102,9 +102,10 @@ click 512 422
 wait_line "GameSession : tutorial started" 1 60 || fail "choosing the tutorial did not start it"
 # The mana bar (x 12..237 at y 65) is half full at the start: at 65 % it is empty.
 wait_for "the HUD" 20 100 65 'b > r + 60'
+# The page may show its bar before the game has written the player's mana into it.
+wait_for "the mana bar at half" 10 160 65 'b <= r + 60'
 sleep 0.5
 shot game
-[ "$(pixel 160 65 | awk '{ print ($3 > $1 + 60) }')" = 0 ] || fail "the mana bar was fuller than half at the start"
 echo "ok: the tutorial started with the HUD showing"
 
 xdotool mousemove --window "$win" 900 700
