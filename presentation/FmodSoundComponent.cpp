@@ -18,6 +18,12 @@ void play(const char* name)
         sounds->playSound(name);
 }
 
+void setWalking(const void* walker, bool walking)
+{
+    if (SoundManager* sounds = SoundManager::getSingletonPtr())
+        sounds->setWalking(walker, walking);
+}
+
 } // namespace
 
 FmodSoundComponent::FmodSoundComponent(std::string id) : SoundComponent(std::move(id)) {}
@@ -32,8 +38,7 @@ void FmodSoundComponent::leave()
     if (GameObject* owner = getOwner())
         owner->removeEventListenersOf(this);
     // A walker that goes away has stopped walking.
-    if (SoundManager* sounds = SoundManager::getSingletonPtr())
-        sounds->setWalking(this, false);
+    setWalking(this, false);
 }
 
 void FmodSoundComponent::beforeOwnerChange()
@@ -72,14 +77,12 @@ void FmodSoundComponent::attackBegin(Event*)
 
 void FmodSoundComponent::walk(Event*)
 {
-    if (SoundManager* sounds = SoundManager::getSingletonPtr())
-        sounds->setWalking(this, true);
+    setWalking(this, true);
 }
 
 void FmodSoundComponent::walkStop(Event*)
 {
-    if (SoundManager* sounds = SoundManager::getSingletonPtr())
-        sounds->setWalking(this, false);
+    setWalking(this, false);
 }
 
 void FmodSoundComponent::lifeLost(Event*)
@@ -90,8 +93,7 @@ void FmodSoundComponent::lifeLost(Event*)
 void FmodSoundComponent::death(Event*)
 {
     // The dead walk no more; a walker that never said stop must not keep the steps going.
-    if (SoundManager* sounds = SoundManager::getSingletonPtr())
-        sounds->setWalking(this, false);
+    setWalking(this, false);
     play("Dead");
 }
 

@@ -5,8 +5,8 @@
 #include "core/GameObject.h"
 #include "presentation/OgreParticleComponentEmitter.h"
 #include "presentation/OgreRendererComponent.h"
+#include "presentation/OgreSceneLife.h"
 
-#include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
@@ -116,20 +116,9 @@ void OgreParticleComponent::detach()
     Ogre::SceneManager* manager = sceneManager;
     particleNode = nullptr;
     sceneManager = nullptr;
-    if (!node)
-        return;
-    Ogre::Root* root = Ogre::Root::getSingletonPtr();
-    if (!root || !root->hasSceneManager(sceneManagerName) ||
-        root->getSceneManager(sceneManagerName) != manager)
-        return;
-    const std::string name = getID() + "ParticleNode";
-    if (!manager->hasSceneNode(name) || manager->getSceneNode(name) != node)
-        return;
-    node->detachAllObjects();
-    if (Ogre::SceneNode* parent = node->getParentSceneNode())
-        parent->removeAndDestroyChild(node);
-    else
-        manager->destroySceneNode(node);
+    if (OgreSceneLife::managerAlive(sceneManagerName, manager) &&
+        OgreSceneLife::nodeAlive(manager, getID() + "ParticleNode", node))
+        OgreSceneLife::destroyNode(manager, node);
 }
 
 } // namespace Lumbra

@@ -1,8 +1,9 @@
 #include "presentation/OgreParticleComponentEmitter.h"
 
+#include "presentation/OgreSceneLife.h"
+
 #include <OGRE/OgreParticleEmitter.h>
 #include <OGRE/OgreParticleSystem.h>
-#include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
@@ -50,14 +51,8 @@ Ogre::ParticleSystem* OgreParticleComponentEmitter::createSystem()
 
 bool OgreParticleComponentEmitter::sceneStillHas(const Ogre::SceneNode* node) const
 {
-    Ogre::Root* root = Ogre::Root::getSingletonPtr();
-    if (!root || !root->hasSceneManager(sceneManagerName) ||
-        root->getSceneManager(sceneManagerName) != sceneManager)
-        return false;
-    if (!node)
-        return true;
-    const std::string nodeName = emitterName + "Node";
-    return sceneManager->hasSceneNode(nodeName) && sceneManager->getSceneNode(nodeName) == node;
+    return OgreSceneLife::managerAlive(sceneManagerName, sceneManager) &&
+        OgreSceneLife::nodeAlive(sceneManager, emitterName + "Node", node);
 }
 
 void OgreParticleComponentEmitter::attachUnder(Ogre::SceneNode* node)
@@ -96,25 +91,16 @@ void OgreParticleComponentEmitter::recreate()
 
 void OgreParticleComponentEmitter::detach()
 {
-    if (!sceneManager)
-        return;
+    Ogre::SceneManager* manager = sceneManager;
     Ogre::SceneNode* node = effectNode;
     Ogre::ParticleSystem* system = particleSystem;
+    sceneManager = nullptr;
     effectNode = nullptr;
     particleSystem = nullptr;
-    const bool sceneAlive = sceneStillHas(nullptr);
-    const bool nodeAlive = node && sceneStillHas(node);
-    Ogre::SceneManager* manager = sceneManager;
-    sceneManager = nullptr;
-    if (!sceneAlive)
+    if (!OgreSceneLife::managerAlive(sceneManagerName, manager))
         return;
-    if (nodeAlive) {
-        node->detachAllObjects();
-        if (Ogre::SceneNode* parent = node->getParentSceneNode())
-            parent->removeAndDestroyChild(node);
-        else
-            manager->destroySceneNode(node);
-    }
+    if (OgreSceneLife::nodeAlive(manager, emitterName + "Node", node))
+        OgreSceneLife::destroyNode(manager, node);
     if (system && manager->hasParticleSystem(emitterName) &&
         manager->getParticleSystem(emitterName) == system)
         manager->destroyParticleSystem(system);

@@ -6,6 +6,7 @@
 #include "core/OrientationChangedEvent.h"
 #include "core/PositionChangedEvent.h"
 #include "presentation/IPhysicsOrientation.h"
+#include "presentation/OgreSceneLife.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreEntity.h>
@@ -191,14 +192,10 @@ void OgreRendererComponent::detach()
     entity = nullptr;
 
     // Whatever was destroyed behind our back (the scene cleared, the manager gone) is left alone.
-    Ogre::Root* root = Ogre::Root::getSingletonPtr();
-    if (root == nullptr || !root->hasSceneManager(sceneManagerName) ||
-        root->getSceneManager(sceneManagerName) != manager) {
+    if (!OgreSceneLife::managerAlive(sceneManagerName, manager)) {
         return;
     }
-    const std::string nodeName = getNodeName();
-    const bool nodeAlive =
-        manager->hasSceneNode(nodeName) && manager->getSceneNode(nodeName) == node;
+    const bool nodeAlive = OgreSceneLife::nodeAlive(manager, getNodeName(), node);
     const bool entityAlive =
         manager->hasEntity(getID()) && manager->getEntity(getID()) == ownEntity;
 

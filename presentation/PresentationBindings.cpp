@@ -14,38 +14,13 @@ extern "C" {
 
 namespace Lumbra {
 
-namespace {
-// Declared on a base class that the script interface does not expose.
-void rendererSetMesh(OgreRendererComponent& renderer, const std::string& mesh)
-{
-    LiveCheck::require(&renderer);
-    renderer.setMesh(mesh);
-}
-
-// A member declared on a base class that the script interface does not expose, called on the
-// class it does expose.
-template <class D, auto Member>
-struct OnExposed;
-
-template <class D, class C, class R, class... A, R (C::*Member)(A...)>
-struct OnExposed<D, Member> {
-    static R call(D& self, A... args)
-    {
-        LiveCheck::require(&self);
-        return (self.*Member)(static_cast<A&&>(args)...);
-    }
-};
-
-using Particles = OgreParticleComponent;
-} // namespace
-
 void PresentationBindings::registerClasses(lua_State* state)
 {
     using namespace luabind;
     module(state)[(
         class_<OgreRendererComponent, GameObjectComponent>("RendererComponent")
             .def(constructor<std::string>())
-            .def("setMesh", &rendererSetMesh)
+            .def("setMesh", &LiveCallAs<OgreRendererComponent, &RendererComponent::setMesh>::call)
             .def("setScale", &LiveCall<&OgreRendererComponent::setScale>::call),
         class_<CharacterAnimationComponent, OgreRendererComponent>("CharacterAnimationComponent")
             .def(constructor<std::string>())
@@ -56,11 +31,11 @@ void PresentationBindings::registerClasses(lua_State* state)
                  &LiveCall<&CharacterAnimationComponent::getAnimationStateString>::call),
         class_<OgreParticleComponent, GameObjectComponent>("ParticleComponent")
             .def(constructor<std::string>())
-            .def("addType", &OnExposed<Particles, &ParticleComponent::addType>::call)
-            .def("start", &OnExposed<Particles, &ParticleComponent::start>::call)
-            .def("stop", &OnExposed<Particles, &ParticleComponent::stop>::call)
-            .def("startAll", &OnExposed<Particles, &ParticleComponent::startAll>::call)
-            .def("stopAll", &OnExposed<Particles, &ParticleComponent::stopAll>::call),
+            .def("addType", &LiveCallAs<OgreParticleComponent, &ParticleComponent::addType>::call)
+            .def("start", &LiveCallAs<OgreParticleComponent, &ParticleComponent::start>::call)
+            .def("stop", &LiveCallAs<OgreParticleComponent, &ParticleComponent::stop>::call)
+            .def("startAll", &LiveCallAs<OgreParticleComponent, &ParticleComponent::startAll>::call)
+            .def("stopAll", &LiveCallAs<OgreParticleComponent, &ParticleComponent::stopAll>::call),
         class_<FmodSoundComponent, GameObjectComponent>("SoundComponent")
             .def(constructor<std::string>()),
         class_<ParticleEmitter, GameObject>("ParticleEmitter")

@@ -73,4 +73,19 @@ struct LiveCall<Member> {
     }
 };
 
+// LiveCallAs<Exposed, &Base::member>::call: the same for a member declared on a base class that
+// the script interface does not expose, called on the class it does expose.
+template <class Exposed, auto Member>
+struct LiveCallAs;
+
+template <class Exposed, class C, class R, class... A, R (C::*Member)(A...)>
+struct LiveCallAs<Exposed, Member> {
+    static R call(Exposed& self, A... args)
+    {
+        LiveCheck::require(&self);
+        (LiveCheck::argument<A>(args), ...);
+        return (self.*Member)(static_cast<A&&>(args)...);
+    }
+};
+
 } // namespace Lumbra

@@ -6,6 +6,7 @@
 
 #include "app/HostSystem.h"
 
+#include "tests/support/Percentile.h"
 #include "tests/support/RenderStage.h"
 
 #include "presentation/OgreParticleComponent.h"
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+using LumbraTest::percentile;
 
 constexpr double kStep = 1.0 / 60.0;
 
@@ -77,13 +80,6 @@ void measureMixing()
                     audioSeconds > 0 ? 1000.0 * cpu / audioSeconds : -1.0);
         std::fflush(stdout);
     }
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto index = std::size_t(fraction * double(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
 }
 
 void measureParticles(LumbraTest::RenderStage& stage, int effects, int frames)

@@ -4,6 +4,7 @@
 
 #include "app/HostSystem.h"
 
+#include "tests/support/Percentile.h"
 #include "tests/support/RenderStage.h"
 #include "tests/support/ShowcaseScene.h"
 
@@ -23,15 +24,10 @@
 
 namespace {
 
+using LumbraTest::percentile;
+
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 30;
-
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto index = std::size_t(fraction * double(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
 
 void measure(LumbraTest::RenderStage& stage, int characters, int frames)
 {

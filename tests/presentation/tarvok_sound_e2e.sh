@@ -12,7 +12,6 @@ binary=$1; rundir=$2; scripts=$3; matcher=$4; shots=${5:-}
 game=""
 win=""
 dir=$(mktemp -d)
-shot() { [ -n "$shots" ] && [ -n "$win" ] && import -window "$win" "$shots/$1.png" 2>/dev/null; true; }
 finish() { xdotool keyup d 2>/dev/null; [ -n "$game" ] && kill -9 "$game" 2>/dev/null; rm -rf "$dir"; }
 trap finish EXIT
 fail() { echo "FAIL: $*"; tail -30 "$dir/out.log"; exit 1; }

@@ -1,4 +1,5 @@
-# Sourced by the end-to-end scripts that run the game program.
+# Sourced by the end-to-end scripts that run the game program: its run folder, its window and
+# screenshots of it.
 # game_folder RUNDIR DIR: DIR becomes a run folder of its own (settings files copied, content
 # linked), so a test's saved settings and logs never touch the build's.
 game_folder() {
@@ -17,3 +18,5 @@ game_window() {
   done
   return 1
 }
+# shot NAME: a screenshot of the game window ($win) as $shots/NAME.png, when both are set.
+shot() { [ -n "${shots:-}" ] && [ -n "${win:-}" ] && import -window "$win" "$shots/$1.png" 2>/dev/null; true; }

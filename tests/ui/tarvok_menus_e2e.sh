@@ -14,7 +14,6 @@ binary=$1; rundir=$2; scripts=$3; shots=${4:-}
 game=""
 win=""
 dir=$(mktemp -d)
-shot() { [ -n "$shots" ] && [ -n "$win" ] && import -window "$win" "$shots/$1.png" 2>/dev/null; true; }
 finish() { xdotool keyup d 2>/dev/null; [ -n "$game" ] && kill -9 "$game" 2>/dev/null; rm -rf "$dir"; }
 trap finish EXIT
 fail() { echo "FAIL: $*"; tail -30 "$dir/out.log"; [ -n "$shots" ] && shot "failure"; exit 1; }
