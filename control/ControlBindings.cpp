@@ -1,5 +1,6 @@
 #include "control/ControlBindings.h"
 
+#include "control/DumbAIComponent.h"
 #include "control/FreeMoveComponent.h"
 #include "script/LiveCall.h"
 
@@ -18,7 +19,19 @@ void ControlBindings::registerClasses(lua_State* state)
             .def(constructor<std::string>())
             .def("setSpeedX", &LiveCall<&FreeMoveComponent::setSpeedX>::call)
             .def("setMaxNumberOfJumps", &LiveCall<&FreeMoveComponent::setMaxNumberOfJumps>::call)
-            .def("setJumpWindow", &LiveCall<&FreeMoveComponent::setJumpWindow>::call))];
+            .def("setJumpWindow", &LiveCall<&FreeMoveComponent::setJumpWindow>::call),
+        class_<AreaAIComponent, GameObjectComponent>("AreaAIComponent")
+            .def(constructor<std::string>())
+            .def("setSpeedX", &LiveCall<&AreaAIComponent::setSpeedX>::call)
+            .def("setSpeedY", &LiveCall<&AreaAIComponent::setSpeedY>::call)
+            .def("setRightX", &LiveCall<&AreaAIComponent::setRightX>::call)
+            .def("setLeftX", &LiveCall<&AreaAIComponent::setLeftX>::call)
+            .def("setTopY", &LiveCall<&AreaAIComponent::setTopY>::call)
+            .def("setBottomY", &LiveCall<&AreaAIComponent::setBottomY>::call),
+        class_<DumbAIComponent, AreaAIComponent>("DumbAIComponent")
+            .def(constructor<std::string>())
+            .def("setFollowPlayer", &LiveCall<&DumbAIComponent::setFollowPlayer>::call)
+            .def("setAttackRadius", &LiveCall<&DumbAIComponent::setAttackRadius>::call))];
 }
 
 } // namespace Lumbra
