@@ -2,6 +2,7 @@
 
 #include "physics/BulletConvert.h"
 #include "physics/BulletScene.h"
+#include "physics/BulletShape.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -32,14 +33,23 @@ double BulletActor::getMass() const
     return isDynamic() ? body->getMass() : 0.0;
 }
 
+btTransform BulletActor::getGlobalTransform() const
+{
+    if (!shape->hasLocalPose())
+        return body->getWorldTransform();
+    const btTransform local(toBullet(shape->getLocalOrientation()),
+                            toBullet(shape->getLocalPosition()));
+    return body->getWorldTransform() * local.inverse();
+}
+
 Ogre::Vector3 BulletActor::getGlobalPosition() const
 {
-    return toOgre(body->getWorldTransform().getOrigin());
+    return toOgre(getGlobalTransform().getOrigin());
 }
 
 Ogre::Quaternion BulletActor::getGlobalOrientation() const
 {
-    return toOgre(body->getWorldTransform().getRotation());
+    return toOgre(getGlobalTransform().getRotation());
 }
 
 namespace {
@@ -68,18 +78,33 @@ void place(btDiscreteDynamicsWorld& world, btRigidBody& body, btMotionState& mot
 }
 } // namespace
 
+void BulletActor::setGlobalTransform(const btTransform& transform)
+{
+    btTransform bodyTransform = transform;
+    if (shape->hasLocalPose())
+        bodyTransform = transform *
+            btTransform(toBullet(shape->getLocalOrientation()),
+                        toBullet(shape->getLocalPosition()));
+    place(*scene->getDynamicsWorld(), *body, *motion, bodyTransform);
+}
+
 void BulletActor::setGlobalPosition(const Ogre::Vector3& position)
 {
-    btTransform transform = body->getWorldTransform();
+    btTransform transform = getGlobalTransform();
     transform.setOrigin(toBullet(position));
-    place(*scene->getDynamicsWorld(), *body, *motion, transform);
+    setGlobalTransform(transform);
+}
+
+void BulletActor::setGlobalPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
+{
+    setGlobalTransform(btTransform(toBullet(orientation), toBullet(position)));
 }
 
 void BulletActor::setGlobalOrientation(const Ogre::Quaternion& orientation)
 {
-    btTransform transform = body->getWorldTransform();
+    btTransform transform = getGlobalTransform();
     transform.setRotation(toBullet(orientation));
-    place(*scene->getDynamicsWorld(), *body, *motion, transform);
+    setGlobalTransform(transform);
 }
 
 Ogre::Vector3 BulletActor::getLinearVelocity() const

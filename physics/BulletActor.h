@@ -8,6 +8,7 @@
 
 class btRigidBody;
 class btMotionState;
+class btTransform;
 
 namespace Lumbra {
 
@@ -48,6 +49,8 @@ public:
     void setGlobalPosition(const Ogre::Vector3& position);
     Ogre::Quaternion getGlobalOrientation() const;
     void setGlobalOrientation(const Ogre::Quaternion& orientation);
+    // Both at once: one placement instead of two.
+    void setGlobalPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
     Ogre::Vector3 getLinearVelocity() const;
     // Frozen axes keep no velocity; nothing on a static actor.
     void setLinearVelocity(const Ogre::Vector3& velocity);
@@ -66,8 +69,13 @@ public:
     int getSolverIterationCount() const { return solverIterations; }
 
     const std::shared_ptr<BulletShape>& getShape() const { return shape; }
-    // Its user pointer is this actor (for ray and contact queries on the world).
+    // Its user pointer is this actor (for ray and contact queries on the world). Its
+    // transform is the actor's pose, or for a shape with a local pose the pose of the shape
+    // (where Bullet keeps the centre of mass); the getGlobal* functions are the actor's.
     btRigidBody* getBody() const { return body.get(); }
+    // The actor's pose as a Bullet transform; placing it wakes the body as above.
+    btTransform getGlobalTransform() const;
+    void setGlobalTransform(const btTransform& transform);
 
 private:
     friend class BulletScene;

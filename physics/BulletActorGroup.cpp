@@ -8,8 +8,10 @@ void BulletActorGroup::setCollisionCallback(BulletActorGroup* other, int flags, 
 {
     if (!other)
         return;
-    // Start of touch (2) is the only kind there is: a pair without it reports nothing.
+    // Start of touch (2) is the only kind of report there is: a pair without it reports
+    // nothing. Ignore (1) lets the two groups' actors pass through each other.
     scene->setContactPair(this, other, enabled && (flags & 2) != 0);
+    scene->setGroupPairIgnore(this, other, enabled && (flags & 1) != 0);
 }
 
 } // namespace Lumbra

@@ -22,7 +22,8 @@ public:
     const std::string& getName() const { return name; }
     void setContactCallback(IBulletContactCallback* callback) { contactCallback = callback; }
     IBulletContactCallback* getContactCallback() const { return contactCallback; }
-    // flags 2: start of touch (the only kind reported); enabled false removes the pair.
+    // flags 2: start of touch (the only kind reported); 1: the two groups' actors pass
+    // through each other. The flags replace the pair's earlier ones; enabled false clears them.
     void setCollisionCallback(BulletActorGroup* other, int flags, bool enabled);
 
 private:

@@ -3,6 +3,8 @@
 #include "physics/BulletActor.h"
 #include "physics/BulletActorGroup.h"
 #include "physics/BulletConvert.h"
+#include "physics/BulletJoint.h"
+#include "physics/BulletJointDesc.h"
 #include "physics/BulletShape.h"
 #include "physics/BulletTrigger.h"
 
@@ -15,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace Lumbra {
@@ -51,9 +54,12 @@ std::set<const BulletScene*>& liveScenes()
     return scenes;
 }
 
-std::pair<std::string, std::string> ordered(const std::string& a, const std::string& b)
+// One key for a pair of shape groups, whichever comes first.
+std::uint64_t groupPair(int a, int b)
 {
-    return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+    if (b < a)
+        std::swap(a, b);
+    return std::uint64_t(std::uint32_t(a)) << 32 | std::uint32_t(b);
 }
 
 } // namespace
@@ -109,7 +115,16 @@ struct BulletScene::Impl {
     // hears first when both did.
     std::map<GroupPair, std::uint64_t> registered;
     std::set<GroupPair> touching; // pointer-ordered pairs touching now
-    std::set<std::pair<std::string, std::string>> passThrough; // shape groups, ordered
+    // Shape group pairs that pass through each other, by groupPair: the filter runs for
+    // every overlapping pair every sub-step, so no strings there.
+    std::unordered_set<std::uint64_t> passThrough;
+    // Actor group pairs whose actors pass through each other, pointer-ordered.
+    std::set<GroupPair> ignoredGroups;
+
+    std::map<std::uint64_t, std::unique_ptr<BulletJoint>> joints; // by creation order
+    std::unordered_map<const BulletJoint*, std::uint64_t> jointIndex;
+    // Both ways round: each actor's partners in setActorPairIgnore.
+    std::unordered_map<const BulletActor*, std::vector<BulletActor*>> ignoring;
 
     std::vector<Report> pending;
     bool delivering = false;
@@ -130,9 +145,25 @@ struct BulletScene::Impl {
 
     bool collide(const BulletActor& a, const BulletActor& b) const
     {
+        if (!ignoredGroups.empty() && a.getGroup() && b.getGroup() &&
+            ignoredGroups.count(orderedGroups(a.getGroup(), b.getGroup())))
+            return false;
         return passThrough.empty() ||
             !passThrough.count(
-                ordered(a.getShape()->getShapeGroup(), b.getShape()->getShapeGroup()));
+                groupPair(a.getShape()->getShapeGroupId(), b.getShape()->getShapeGroupId()));
+    }
+
+    static GroupPair orderedGroups(BulletActorGroup* a, BulletActorGroup* b)
+    {
+        return std::less<BulletActorGroup*>()(a, b) ? GroupPair(a, b) : GroupPair(b, a);
+    }
+
+    void updateNearCallback()
+    {
+        // Every pair passes the filter each sub-step: only pay for it while it is needed.
+        scene.dispatcher->setNearCallback(passThrough.empty() && ignoredGroups.empty()
+                                              ? &btCollisionDispatcher::defaultNearCallback
+                                              : &Impl::nearCallback);
     }
 
     void queueContact(BulletActorGroup* group, BulletActorGroup* other, BulletActor* a,
@@ -346,7 +377,10 @@ BulletScene::~BulletScene()
         std::lock_guard<std::mutex> lock(liveScenesMutex);
         liveScenes().erase(this);
     }
-    // Everything leaves the world before it goes; nothing queued is delivered.
+    // Everything leaves the world before it goes, joints before the bodies they join;
+    // nothing queued is delivered.
+    impl->jointIndex.clear();
+    impl->joints.clear();
     for (auto& [order, entry] : impl->triggers)
         dynamicsWorld->removeCollisionObject(entry.trigger->ghost.get());
     for (auto& [order, actor] : impl->actors)
@@ -438,7 +472,11 @@ BulletActor* BulletScene::createActor(const std::string& name, std::shared_ptr<B
     }
 
     std::unique_ptr<BulletActor> actor(new BulletActor(this, name, shape));
-    const btTransform pose(toBullet(orientation), toBullet(position));
+    btTransform pose(toBullet(orientation), toBullet(position));
+    if (shape->hasLocalPose())
+        pose = pose *
+            btTransform(toBullet(shape->getLocalOrientation()),
+                        toBullet(shape->getLocalPosition()));
     actor->motion = std::make_unique<btDefaultMotionState>(pose);
     btRigidBody::btRigidBodyConstructionInfo info(static_cast<btScalar>(mass), actor->motion.get(),
                                                   collision, inertia);
@@ -482,6 +520,31 @@ void BulletScene::destroyActor(BulletActor* actor)
     auto found = impl->actorIndex.find(actor);
     if (found == impl->actorIndex.end())
         return;
+    for (auto it = impl->joints.begin(); it != impl->joints.end();) {
+        const BulletJointDesc& desc = it->second->getDesc();
+        if (desc.actor[0] == actor || desc.actor[1] == actor) {
+            impl->jointIndex.erase(it->second.get());
+            it = impl->joints.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Its partners would otherwise keep ignoring whatever body comes at this address next.
+    auto ignored = impl->ignoring.find(actor);
+    if (ignored != impl->ignoring.end()) {
+        const std::vector<BulletActor*> partners = std::move(ignored->second);
+        impl->ignoring.erase(ignored);
+        for (BulletActor* other : partners) {
+            other->body->setIgnoreCollisionCheck(actor->body.get(), false);
+            auto back = impl->ignoring.find(other);
+            if (back == impl->ignoring.end())
+                continue;
+            back->second.erase(std::remove(back->second.begin(), back->second.end(), actor),
+                               back->second.end());
+            if (back->second.empty())
+                impl->ignoring.erase(back);
+        }
+    }
     // Out of the world first: that also drops its contact pairs and trigger overlaps.
     dynamicsWorld->removeRigidBody(actor->body.get());
     for (Impl::Report& report : impl->pending)
@@ -536,6 +599,9 @@ void BulletScene::destroyActorGroup(BulletActorGroup* group)
         it = concerns(it->first) ? impl->registered.erase(it) : std::next(it);
     for (auto it = impl->touching.begin(); it != impl->touching.end();)
         it = concerns(*it) ? impl->touching.erase(it) : std::next(it);
+    for (auto it = impl->ignoredGroups.begin(); it != impl->ignoredGroups.end();)
+        it = concerns(*it) ? impl->ignoredGroups.erase(it) : std::next(it);
+    impl->updateNearCallback();
     for (Impl::Report& report : impl->pending)
         if (report.group == group || report.otherGroup == group)
             report.cancelled = true;
@@ -595,14 +661,101 @@ void BulletScene::destroyTrigger(BulletTrigger* trigger)
 void BulletScene::setShapeGroupCollisionResponse(const std::string& a, const std::string& b,
                                                  int response)
 {
+    const std::uint64_t pair =
+        groupPair(BulletShape::shapeGroupId(a), BulletShape::shapeGroupId(b));
     if (response == 0)
-        impl->passThrough.insert(ordered(a, b));
+        impl->passThrough.insert(pair);
     else
-        impl->passThrough.erase(ordered(a, b));
-    // Every pair passes the filter each sub-step: only pay for it while it is needed.
-    dispatcher->setNearCallback(impl->passThrough.empty()
-                                    ? &btCollisionDispatcher::defaultNearCallback
-                                    : &Impl::nearCallback);
+        impl->passThrough.erase(pair);
+    impl->updateNearCallback();
+}
+
+void BulletScene::setGroupPairIgnore(BulletActorGroup* group, BulletActorGroup* other, bool ignore)
+{
+    if (!impl->groupIndex.count(group) || !impl->groupIndex.count(other))
+        return;
+    if (ignore)
+        impl->ignoredGroups.insert(Impl::orderedGroups(group, other));
+    else
+        impl->ignoredGroups.erase(Impl::orderedGroups(group, other));
+    impl->updateNearCallback();
+}
+
+void BulletScene::checkJointDesc(const BulletJointDesc& desc) const
+{
+    for (BulletActor* actor : desc.actor)
+        if (!actor || !impl->actorIndex.count(actor))
+            throw std::invalid_argument("physics: a joint in scene '" + name +
+                                        "' needs two actors of the scene");
+    if (desc.actor[0] == desc.actor[1])
+        throw std::invalid_argument("physics: a joint in scene '" + name + "' joins actor '" +
+                                    desc.actor[0]->getName() + "' to itself");
+}
+
+BulletJoint* BulletScene::createJoint(const BulletJointDesc& desc)
+{
+    checkJointDesc(desc);
+    std::unique_ptr<BulletJoint> joint(new BulletJoint(this, desc));
+    BulletJoint* raw = joint.get();
+    const std::uint64_t order = ++impl->sequence;
+    impl->joints.emplace(order, std::move(joint));
+    impl->jointIndex.emplace(raw, order);
+    return raw;
+}
+
+void BulletScene::destroyJoint(BulletJoint* joint)
+{
+    auto found = impl->jointIndex.find(joint);
+    if (found == impl->jointIndex.end())
+        return;
+    const std::uint64_t order = found->second;
+    impl->jointIndex.erase(found);
+    impl->joints.erase(order);
+}
+
+std::size_t BulletScene::getJointCount() const
+{
+    return impl->joints.size();
+}
+
+void BulletScene::setActorPairIgnore(BulletActor* a, BulletActor* b, bool ignore)
+{
+    if (a == b || !impl->actorIndex.count(a) || !impl->actorIndex.count(b))
+        return;
+    std::vector<BulletActor*>& partners = impl->ignoring[a];
+    const bool ignored = std::find(partners.begin(), partners.end(), b) != partners.end();
+    if (ignored == ignore) {
+        if (partners.empty())
+            impl->ignoring.erase(a);
+        return;
+    }
+    // Bullet keeps a plain list and takes one entry out per call: never add one twice.
+    btRigidBody* bodyA = a->body.get();
+    btRigidBody* bodyB = b->body.get();
+    bodyA->setIgnoreCollisionCheck(bodyB, ignore);
+    bodyB->setIgnoreCollisionCheck(bodyA, ignore);
+    auto forget = [this](BulletActor* from, BulletActor* other) {
+        std::vector<BulletActor*>& list = impl->ignoring[from];
+        list.erase(std::remove(list.begin(), list.end(), other), list.end());
+        if (list.empty())
+            impl->ignoring.erase(from);
+    };
+    if (ignore) {
+        partners.push_back(b);
+        impl->ignoring[b].push_back(a);
+        // Contact points they have now would go on pushing them apart.
+        btOverlappingPairCache* pairs = broadphase->getOverlappingPairCache();
+        if (bodyA->getBroadphaseHandle() && bodyB->getBroadphaseHandle())
+            if (btBroadphasePair* pair =
+                    pairs->findPair(bodyA->getBroadphaseHandle(), bodyB->getBroadphaseHandle()))
+                pairs->cleanOverlappingPair(*pair, dispatcher.get());
+    } else {
+        forget(a, b);
+        forget(b, a);
+    }
+    for (btRigidBody* body : {bodyA, bodyB})
+        if (!body->isStaticOrKinematicObject())
+            body->activate(true);
 }
 
 void BulletScene::changeSolverIterations(int from, int to)

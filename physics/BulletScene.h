@@ -29,6 +29,8 @@ namespace Lumbra {
 
 class BulletActor;
 class BulletActorGroup;
+class BulletJoint;
+class BulletJointDesc;
 class BulletShape;
 class BulletTrigger;
 class IBulletTriggerCallback;
@@ -78,6 +80,19 @@ public:
     // Its actors stay, without a group; its pairs go.
     void destroyActorGroup(BulletActorGroup* group);
 
+    // Joins desc.actor[0] (the parent) and desc.actor[1]; the joint is the scene's until
+    // destroyJoint, the scene's end, or destroyActor of either actor, which destroys the
+    // actor's joints first (Bullet would go on solving them against a body that is gone).
+    // Joined actors still collide with each other; setActorPairIgnore stops that. Throws
+    // std::invalid_argument when an actor is missing or not of this scene, or both are one.
+    BulletJoint* createJoint(const BulletJointDesc& desc);
+    void destroyJoint(BulletJoint* joint);
+    std::size_t getJointCount() const;
+
+    // The two actors pass through each other (ignore) or collide again. Forgotten when
+    // either is destroyed. Nothing happens for actors of another scene.
+    void setActorPairIgnore(BulletActor* a, BulletActor* b, bool ignore);
+
     BulletTrigger* createTrigger(const Ogre::Vector3& size, const Ogre::Vector3& position,
                                  const Ogre::Quaternion& orientation,
                                  IBulletTriggerCallback* callback);
@@ -93,13 +108,18 @@ public:
 private:
     friend class BulletActor;
     friend class BulletActorGroup;
+    friend class BulletJoint;
     struct Impl;
 
     // group wants reports of touching other (or no longer, enabled false).
     void setContactPair(BulletActorGroup* group, BulletActorGroup* other, bool enabled);
+    // The actors of the two groups pass through each other (or no longer).
+    void setGroupPairIgnore(BulletActorGroup* group, BulletActorGroup* other, bool ignore);
     // An actor's solver iteration count changed from one value to another.
     void changeSolverIterations(int from, int to);
     void deliverReports();
+    // Throws std::invalid_argument unless desc joins two different actors of this scene.
+    void checkJointDesc(const BulletJointDesc& desc) const;
 
     std::unique_ptr<Impl> impl;
 

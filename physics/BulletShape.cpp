@@ -20,6 +20,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace Lumbra {
@@ -472,6 +473,42 @@ std::shared_ptr<BulletShape> BulletShape::capsule(double radius, double height)
     const double pi = 3.14159265358979323846;
     double volume = pi * radius * radius * height + 4.0 / 3.0 * pi * radius * radius * radius;
     return std::shared_ptr<BulletShape>(new BulletShape(std::move(shape), volume));
+}
+
+std::shared_ptr<BulletShape> BulletShape::capsule(double radius, double height,
+                                                  const Ogre::Quaternion& localOrientation,
+                                                  const Ogre::Vector3& localPosition)
+{
+    // The body's own frame is the capsule's: Bullet puts a body's centre of mass at its
+    // origin, and a limb whose mass sat on its joint would never swing under gravity.
+    // The actor reports its own origin all the same.
+    std::shared_ptr<BulletShape> shape = capsule(radius, height);
+    shape->localOrientation =
+        localOrientation.Norm() > 0 ? localOrientation : Ogre::Quaternion::IDENTITY;
+    shape->localOrientation.normalise();
+    shape->localPosition = localPosition;
+    shape->localPose = !(shape->localOrientation == Ogre::Quaternion::IDENTITY &&
+                         localPosition == Ogre::Vector3::ZERO);
+    return shape;
+}
+
+namespace {
+std::mutex groupMutex;
+} // namespace
+
+int BulletShape::shapeGroupId(const std::string& group)
+{
+    if (group.empty())
+        return 0;
+    std::lock_guard<std::mutex> lock(groupMutex);
+    static std::unordered_map<std::string, int> ids;
+    return ids.emplace(group, static_cast<int>(ids.size()) + 1).first->second;
+}
+
+void BulletShape::setShapeGroup(const std::string& group)
+{
+    shapeGroup = group;
+    groupId = shapeGroupId(group);
 }
 
 void BulletShape::clearCache()

@@ -2,6 +2,7 @@
 // A collision shape over Bullet: a convex hull or triangle mesh baked from an
 // Ogre mesh at a scale, a box, or a capsule. Shapes are shared between actors;
 // a mesh baked once at a scale is reused from a cache.
+#include <OGRE/OgreQuaternion.h>
 #include <OGRE/OgreVector.h>
 
 #include <memory>
@@ -33,6 +34,11 @@ public:
     static std::shared_ptr<BulletShape> box(const Ogre::Vector3& size);
     // Along y: height is the distance between the centres of the two caps.
     static std::shared_ptr<BulletShape> capsule(double radius, double height);
+    // The same capsule turned and moved in the actor's frame, e.g. a bone lying along x from
+    // the actor's origin. Its mass centres on the capsule, not on the actor's origin.
+    static std::shared_ptr<BulletShape> capsule(double radius, double height,
+                                                const Ogre::Quaternion& localOrientation,
+                                                const Ogre::Vector3& localPosition);
     // Empties the baking cache (shapes in use stay alive).
     static void clearCache();
     static std::size_t cacheSize();
@@ -40,11 +46,20 @@ public:
     // Shapes of a shape group collide with another group only as
     // BulletScene::setShapeGroupCollisionResponse says; "" is the default group.
     const std::string& getShapeGroup() const { return shapeGroup; }
-    void setShapeGroup(const std::string& group) { shapeGroup = group; }
+    void setShapeGroup(const std::string& group);
+    // The group as a number, the same for the same name everywhere; 0 is "".
+    int getShapeGroupId() const { return groupId; }
+    static int shapeGroupId(const std::string& group);
 
     // Volume in cubic scene units, for the mass of a dynamic body given none.
     double getVolume() const { return volume; }
     bool isConcave() const;
+
+    // Where the Bullet shape, and so the body's own frame and centre of mass, lies in the
+    // actor's frame: the actor's origin except for a capsule placed off it.
+    const Ogre::Vector3& getLocalPosition() const { return localPosition; }
+    const Ogre::Quaternion& getLocalOrientation() const { return localOrientation; }
+    bool hasLocalPose() const { return localPose; }
 
     btCollisionShape* getBulletShape() const { return shape.get(); }
 
@@ -57,6 +72,10 @@ private:
     std::unique_ptr<btCollisionShape> shape;
     double volume;
     std::string shapeGroup;
+    int groupId = 0;
+    Ogre::Vector3 localPosition = Ogre::Vector3::ZERO;
+    Ogre::Quaternion localOrientation = Ogre::Quaternion::IDENTITY;
+    bool localPose = false;
     std::shared_ptr<void> keepAlive; // mesh data a triangle mesh shape points into
 };
 

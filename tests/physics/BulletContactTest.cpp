@@ -157,3 +157,27 @@ TEST_F(BulletContactTest, PassThroughStartingWhileRestingDropsTheContact)
     run(2.0);
     EXPECT_NEAR(a->getGlobalPosition().y, 25, 1.0);
 }
+
+// Ignoring (flag 1) is for a pair of actor groups: their actors pass through each other and
+// nothing is reported; the pair's flags are replaced by the next call, and go with a group.
+TEST_F(BulletContactTest, IgnoredGroupsPassThroughEachOtherUntilToldOtherwise)
+{
+    crates->setCollisionCallback(ground, 1, true);
+    BulletActor* a = crate("a", 0);
+    run(2.0);
+    EXPECT_NEAR(a->getGlobalPosition().y, 25, 1.0) << "through the platform to the floor";
+    EXPECT_TRUE(crateLog.starts.empty());
+    EXPECT_TRUE(groundLog.starts.empty());
+
+    crates->setCollisionCallback(ground, 2, true);
+    a->setGlobalPosition(Ogre::Vector3(0, 200, 0));
+    run(2.0);
+    EXPECT_NEAR(a->getGlobalPosition().y, 65, 1.0) << "on the platform again";
+    EXPECT_EQ(crateLog.starts.size(), 1u);
+
+    crates->setCollisionCallback(ground, 1, true);
+    scene.destroyActorGroup(ground);
+    BulletActor* b = crate("b", 200);
+    run(2.0);
+    EXPECT_NEAR(b->getGlobalPosition().y, 65, 1.0) << "a group gone takes its ignoring along";
+}
