@@ -1,13 +1,15 @@
 # Runs the generator twice into fresh folders and fails unless every file is byte-identical.
+# Each run gets a folder of its own around its output folder, so files the generator puts
+# beside its output (meshgen's ragdoll bones) are compared too.
 get_filename_component(generator_name "${GENERATOR}" NAME)
 file(REMOVE_RECURSE "${WORK_DIR}")
 foreach(run a b)
-  execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}/${run}" RESULT_VARIABLE result OUTPUT_QUIET)
+  execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}/${run}/out" RESULT_VARIABLE result OUTPUT_QUIET)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${generator_name} failed (${result})")
   endif()
 endforeach()
-file(GLOB files RELATIVE "${WORK_DIR}/a" "${WORK_DIR}/a/*")
+file(GLOB_RECURSE files RELATIVE "${WORK_DIR}/a" "${WORK_DIR}/a/*")
 list(LENGTH files count)
 if(count EQUAL 0)
   message(FATAL_ERROR "${generator_name} wrote nothing")

@@ -2,6 +2,7 @@
 
 #include "HumanoidSkeleton.h"
 #include "MediaWriter.h"
+#include "RagdollBones.h"
 
 #include <OGRE/OgreMath.h>
 
@@ -399,6 +400,7 @@ void EnemyModel::generate(MediaWriter& writer)
     H skeleton(layout());
     addClips(skeleton.rig());
     writer.writeSkeleton("enemy.skeleton", skeleton.rig());
+    RagdollBones::write("enemy.mesh", skeleton, RagdollBones::Build::Broad);
 
     MeshData mesh(2002);
     buildBody(mesh, skeleton);

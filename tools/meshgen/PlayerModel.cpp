@@ -2,6 +2,7 @@
 
 #include "HumanoidSkeleton.h"
 #include "MediaWriter.h"
+#include "RagdollBones.h"
 
 #include <OGRE/OgreMath.h>
 
@@ -405,6 +406,7 @@ void PlayerModel::generate(MediaWriter& writer)
     H skeleton(layout());
     addClips(skeleton.rig());
     writer.writeSkeleton("player.skeleton", skeleton.rig());
+    RagdollBones::write("player.mesh", skeleton, RagdollBones::Build::Slim);
 
     MeshData mesh(1001);
     buildBody(mesh, skeleton);

@@ -1,5 +1,6 @@
-// tarvok-meshgen OUTDIR: writes every model of the game (meshes, skeletons, materials) and its
-// particle effects (templates, materials, textures) into OUTDIR.
+// tarvok-meshgen OUTDIR [BONESDIR]: writes every model of the game (meshes, skeletons, materials)
+// and its particle effects (templates, materials, textures) into OUTDIR, and the characters'
+// ragdoll bones files into BONESDIR (default: "bones" beside OUTDIR).
 
 #include "BackdropModels.h"
 #include "BackgroundModels.h"
@@ -11,6 +12,7 @@
 #include "ParticleEffects.h"
 #include "PlayerModel.h"
 #include "PropModels.h"
+#include "RagdollBones.h"
 #include "WallModel.h"
 
 #include <OGRE/OgreException.h>
@@ -20,12 +22,18 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: tarvok-meshgen OUTDIR\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: tarvok-meshgen OUTDIR [BONESDIR]\n";
         return 2;
     }
+    // The game reads bones files from a resource group of their own, not from the media folder.
+    const std::filesystem::path bones = argc == 3
+        ? std::filesystem::path(argv[2])
+        : (std::filesystem::path(argv[1]) / ".." / "bones").lexically_normal();
     try {
         std::filesystem::create_directories(argv[1]);
+        std::filesystem::create_directories(bones);
+        RagdollBones::setDirectory(bones.string());
         MediaWriter writer(argv[1]);
         writer.writeMaterials("tarvok.material", MaterialLibrary::script());
         PlayerModel::generate(writer);
@@ -38,7 +46,7 @@ int main(int argc, char** argv)
         PropModels::generate(writer);
         ParticleEffects::generate(writer);
         std::cout << "tarvok-meshgen: wrote " << writer.writtenFiles().size() << " files to "
-                  << argv[1] << "\n";
+                  << argv[1] << " and the ragdoll bones to " << bones.string() << "\n";
     } catch (const Ogre::Exception& e) {
         std::cerr << "tarvok-meshgen: " << e.getFullDescription() << "\n";
         return 1;
