@@ -10,6 +10,7 @@
 #include "level/OgreLevelBlockTerrain.h"
 #include "core/Terrain.h"
 #include "physics/PhysicsComponent.h"
+#include "physics/RagdollComponent.h"
 #include "presentation/OgreRendererComponent.h"
 #include "presentation/ParticleComponent.h"
 #include "script/IObjectFactoryImp.h"
@@ -210,11 +211,21 @@ void OgreLevel::respawnPlayer()
     auto* b = static_cast<OgreLevelBlock*>(getBlockAt(static_cast<int>(player->getPosition().x)));
     if (!b || !player->getComponent(ComponentFamily::PHYSICS))
         return;
-    // A ragdoll is held still while it is moved once ragdolls exist.
     const DVector3 spawn =
         loadMode == LEFT_TO_RIGHT ? b->getSpawnPointLeft() : b->getSpawnPointRight();
-    const DVector3 p = plus(b->getPosition(), spawn);
+    teleport(player, plus(b->getPosition(), spawn));
+}
+
+void OgreLevel::teleport(GameObject* player, const DVector3& p)
+{
+    // A ragdoll's capsule keeps its height when the object moves, unless held: a
+    // teleport must take it along in y too.
+    auto* ragdoll = dynamic_cast<RagdollComponent*>(player->getComponent(ComponentFamily::PHYSICS));
+    if (ragdoll)
+        ragdoll->setHoldPosition(true);
     player->changePosition(p.x, p.y, p.z);
+    if (ragdoll)
+        ragdoll->setHoldPosition(false);
 }
 
 void OgreLevel::spawnPlayerOnBlock(LevelBlock* block)
@@ -229,7 +240,7 @@ void OgreLevel::spawnPlayerOnBlock(LevelBlock* block)
     const DVector3 p = plus(b->getPosition(), spawn);
     std::cout << "OgreLevel::spawnPlayerOnBlock : " << p << std::endl;
     if (GameObject* player = getActivePlayer())
-        player->changePosition(p.x, p.y, p.z);
+        teleport(player, p);
 }
 
 DVector3 OgreLevel::toBlockCoordinates(const DVector3& world)

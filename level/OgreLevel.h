@@ -64,6 +64,8 @@ public:
     bool hasWon() const { return won; }
 
 private:
+    // Moves the player there, its capsule included.
+    void teleport(GameObject* player, const DVector3& p);
     // Raises a level event on this level and frees it afterwards.
     void raiseLevelEvent(const std::string& type, LevelBlock* block);
     // Deletes the block and its node.

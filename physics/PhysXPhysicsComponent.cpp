@@ -77,6 +77,22 @@ void PhysXPhysicsComponent::destroyBody()
     actorGroup = nullptr;
 }
 
+void PhysXPhysicsComponent::registerGroup()
+{
+    if (actorGroup)
+        groups()[actorGroup->getName()] = this;
+}
+
+void PhysXPhysicsComponent::notifyPendingPartners()
+{
+    // Partners named before the group existed; those destroyed since are skipped.
+    std::vector<GameObject*> partners;
+    partners.swap(pendingPartners);
+    for (GameObject* partner : partners)
+        if (LiveObjects::contains(partner))
+            notifyOnCollisionWith(partner);
+}
+
 PhysXPhysicsComponent* PhysXPhysicsComponent::findByGroup(const std::string& groupName)
 {
     auto found = groups().find(groupName);
@@ -205,14 +221,8 @@ void PhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
     rendererNode = node;
     actorGroup = scene->createActorGroup(actorParams.group);
     actorGroup->setContactCallback(this);
-    groups()[actorGroup->getName()] = this;
-
-    // Partners named before the group existed; those destroyed since are skipped.
-    std::vector<GameObject*> partners;
-    partners.swap(pendingPartners);
-    for (GameObject* partner : partners)
-        if (LiveObjects::contains(partner))
-            notifyOnCollisionWith(partner);
+    registerGroup();
+    notifyPendingPartners();
 
     actor = scene->createActor(getID() + "_actor", shape, node->_getDerivedPosition(),
                                Ogre::Quaternion::IDENTITY, actorParams);

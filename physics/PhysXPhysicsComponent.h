@@ -55,6 +55,10 @@ protected:
     // naming the object, when there is no attached renderer or the mesh fails.
     Ogre::SceneNode* bakeRendererShape(bool triangleMesh, bool openEnds = false);
     void destroyBody();
+    // Makes findByGroup find this component by its actor group's name.
+    void registerGroup();
+    // Tells of touches with the pending partners that are still alive; clears them.
+    void notifyPendingPartners();
 
     BulletScene* scene = nullptr;
     BulletActorParams actorParams;

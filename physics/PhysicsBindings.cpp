@@ -1,6 +1,7 @@
 #include "physics/PhysicsBindings.h"
 
 #include "physics/PhysXPhysicsComponent.h"
+#include "physics/RagdollComponent.h"
 #include "script/LiveCall.h"
 
 extern "C" {
@@ -28,13 +29,20 @@ void lockPosition(PhysXPhysicsComponent& physics, bool x, bool y, bool z)
 void PhysicsBindings::registerClasses(lua_State* state)
 {
     using namespace luabind;
-    module(state)[(class_<PhysXPhysicsComponent, GameObjectComponent>("PhysicsComponent")
-                       .def(constructor<std::string>())
-                       .def("setMass", &LiveCall<&PhysXPhysicsComponent::setMass>::call)
-                       .def("lockRotation", &lockRotation)
-                       .def("lockPosition", &lockPosition)
-                       .def("notifyOnCollisionWith",
-                            &LiveCall<&PhysXPhysicsComponent::notifyOnCollisionWith>::call))];
+    module(
+        state)[(class_<PhysXPhysicsComponent, GameObjectComponent>("PhysicsComponent")
+                    .def(constructor<std::string>())
+                    .def("setMass", &LiveCall<&PhysXPhysicsComponent::setMass>::call)
+                    .def("lockRotation", &lockRotation)
+                    .def("lockPosition", &lockPosition)
+                    .def("notifyOnCollisionWith",
+                         &LiveCall<&PhysXPhysicsComponent::notifyOnCollisionWith>::call)),
+               class_<RagdollComponent, PhysXPhysicsComponent>("RagdollComponent")
+                   .def(constructor<std::string>())
+                   .def("setControlToBones", &LiveCall<&RagdollComponent::setControlToBones>::call)
+                   .def("setControlToActors",
+                        &LiveCall<&RagdollComponent::setControlToActors>::call)
+                   .def("setCapsuleOffset", &LiveCall<&RagdollComponent::setCapsuleOffset>::call)];
 }
 
 } // namespace Lumbra

@@ -11,6 +11,7 @@
 #include "level/LevelBlock.h"
 #include "level/LevelBlockTerrain.h"
 #include "physics/PhysicsComponent.h"
+#include "physics/RagdollComponent.h"
 #include "script/LuaManager.h"
 #include "script/LuaOwnership.h"
 #include "script/ScriptError.h"
@@ -188,7 +189,12 @@ void LuaObjectFactoryImp::registerBuilt(GameObject* o)
             dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS));
         if (playerPhysics && o->getComponent(ComponentFamily::PHYSICS)) {
             playerPhysics->notifyOnCollisionWith(o);
-            // A ragdoll's collision filter with the player is applied here once ragdolls exist.
+            // Characters pass through the player; only their bones meet.
+            auto* ragdoll =
+                dynamic_cast<RagdollComponent*>(o->getComponent(ComponentFamily::PHYSICS));
+            auto* playerRagdoll = dynamic_cast<RagdollComponent*>(playerPhysics);
+            if (ragdoll && playerRagdoll)
+                ragdoll->applyRagdollCollisionFilter(playerRagdoll);
         }
     }
     if (!building.empty())

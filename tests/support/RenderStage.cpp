@@ -17,6 +17,7 @@
 #include <OGRE/OgreViewport.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -81,6 +82,10 @@ void RenderStage::start(const Settings& settings)
                                   "FileSystem", Ogre::RGN_DEFAULT);
     for (const std::string& location : settings.moreResourceLocations)
         resources.addResourceLocation(location, "FileSystem", Ogre::RGN_DEFAULT);
+    // The characters' ragdolls, as the game's resource configuration has them.
+    const std::string bones = std::string(TARVOK_MEDIA_DIR) + "/../bones";
+    if (std::filesystem::is_directory(bones))
+        resources.addResourceLocation(bones, "FileSystem", "Bones");
     resources.initialiseAllResourceGroups();
 
     sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
