@@ -1,6 +1,7 @@
 #include "presentation/FmodSoundComponent.h"
 
 #include "core/CharacterChangedEvent.h"
+#include "core/FrameEvent.h"
 #include "core/GameObject.h"
 #include "core/GestureEvent.h"
 #include "core/MovementEvent.h"
@@ -54,6 +55,7 @@ void FmodSoundComponent::afterOwnerChange()
     using Self = FmodSoundComponent;
     owner->addEventListener(MovementEvent::JUMP_START, this, &Self::jumpStart);
     owner->addEventListener(MovementEvent::ATTACK_BEGIN, this, &Self::attackBegin);
+    owner->addEventListener(FrameEvent::NEW_FRAME, this, &Self::newFrame);
     owner->addEventListener(MovementEvent::WALK_LEFT, this, &Self::walk);
     owner->addEventListener(MovementEvent::WALK_RIGHT, this, &Self::walk);
     owner->addEventListener(MovementEvent::WALK_STOP, this, &Self::walkStop);
@@ -70,8 +72,24 @@ void FmodSoundComponent::jumpStart(Event*)
     play("Boing");
 }
 
+void FmodSoundComponent::newFrame(Event* e)
+{
+    if (const auto* f = dynamic_cast<const FrameEvent*>(e)) {
+        ++frame;
+        clock += f->getTimeSinceLastFrame();
+    }
+}
+
 void FmodSoundComponent::attackBegin(Event*)
 {
+    // A new attack, or one that has lasted a whole swing, whooshes; every other frame
+    // of the same attack is silent. Without frame events every attack is new.
+    const bool goingOn = frame > 0 && lastAttackFrame >= frame - 1;
+    lastAttackFrame = frame;
+    if (goingOn && wooshed && clock - lastWoosh < SWING_SECONDS)
+        return;
+    lastWoosh = clock;
+    wooshed = true;
     play("Woosh");
 }
 

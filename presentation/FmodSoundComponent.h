@@ -12,6 +12,9 @@ class Event;
 // pickups and pops; walking unmutes the shared footstep loop while the owner walks.
 class FmodSoundComponent : public SoundComponent {
 public:
+    // An enemy raises its attack every frame the player is in reach: one swing, one "Woosh".
+    static constexpr double SWING_SECONDS = 0.8;
+
     explicit FmodSoundComponent(std::string id);
     // Deleted while owned: leaves no listener behind and stops counting as a walker.
     ~FmodSoundComponent() override;
@@ -31,7 +34,15 @@ private:
     void pickupHealth(Event* e);
     void pickupMana(Event* e);
 
+    void newFrame(Event* e);
     void leave();
+
+    // Frame clock for telling one swing from the next.
+    long frame = 0;
+    double clock = 0;
+    long lastAttackFrame = -2;
+    double lastWoosh = 0;
+    bool wooshed = false;
 };
 
 } // namespace Lumbra

@@ -1,4 +1,5 @@
 #include "core/CharacterChangedEvent.h"
+#include "core/FrameEvent.h"
 #include "core/GameObject.h"
 #include "core/GestureEvent.h"
 #include "core/MovementEvent.h"
@@ -285,6 +286,45 @@ TEST_F(SoundManagerTest, EachEventOfTheOwnerPlaysItsSound)
         EXPECT_FALSE(sounds->isPlaying(row.second)) << row.first;
         raise(hero, row.first);
         EXPECT_TRUE(sounds->isPlaying(row.second)) << row.first;
+    }
+}
+
+// An enemy raises its attack every frame the player is in reach; each swing whooshes once.
+TEST_F(SoundManagerTest, AnAttackHeldOverManyFramesWhooshesOncePerSwing)
+{
+    sounds->addSound("Woosh", file("level1000.wav"), false);
+    GameObject* enemy = walkerWithSound("enemy");
+    const double frame = 1.0 / 60.0;
+    // Frames in a row: whether the attack is raised in it, and whether a new "Woosh" starts.
+    struct Run {
+        int frames;
+        bool attack;
+        int wooshes;
+    };
+    const Run runs[] = {
+        {1, true, 1}, // the first frame of an attack
+        {30, true, 0}, // the same swing, half a second on
+        {18, true, 1}, // past a whole swing: the next one
+        {3, false, 0}, {1, true, 1}, // a new attack at once after a pause
+        {5, true, 0},
+    };
+    int last = -1;
+    int run = 0;
+    for (const Run& r : runs) {
+        int started = 0;
+        for (int i = 0; i < r.frames; ++i) {
+            enemy->raise(new Lumbra::FrameEvent(Lumbra::FrameEvent::NEW_FRAME, frame), true);
+            if (r.attack)
+                raise(enemy, Lumbra::MovementEvent::ATTACK_BEGIN);
+            const SoundManager::SoundEntry* entry = sounds->getEntry("Woosh");
+            // Overlapping playbacks take different channels: a new channel is a new playback.
+            if (entry->channel != last && entry->channel >= 0) {
+                ++started;
+                last = entry->channel;
+            }
+        }
+        EXPECT_EQ(started, r.wooshes) << "run " << run;
+        ++run;
     }
 }
 
