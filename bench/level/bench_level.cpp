@@ -5,13 +5,16 @@
 // physics and rendering (median, 95th percentile, worst).
 //
 //   bench_level [LEVEL] [SHOT_DIR]   (default level1; with SHOT_DIR, a screenshot every 2 s of
-//                                     play and one at each block load, close and the finish)
+//                                     play, one at each block load, close and the finish, and
+//                                     two at each enemy's death: as it dies and as it lies)
 //
 // Goals: the worst loading frame at most twice the median frame; memory flat from block to
 // block; logic plus physics at most 3 ms per frame.
 // Run under an X server (xvfb-run -a -s "-screen 0 1280x1024x24").
 #include "core/GameObject.h"
 #include "tests/support/ScriptedPlayer.h"
+#include "core/Character.h"
+#include "level/LevelBlock.h"
 #include "level/OgreLevel.h"
 #include "tests/support/LevelRun.h"
 #include "tests/support/PngFile.h"
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -111,13 +115,18 @@ int main(int argc, char** argv)
         const int frameLimit = 60 * 60 * 4;
         double playTime = 0.0;
         double nextShot = 0.0;
+        double fallenShotAt = -1.0;
+        std::set<std::string> dead;
         for (int frame = 0; frame < frameLimit; ++frame) {
             const Clock::time_point start = Clock::now();
             loaded = false;
             reason.clear();
-            const bool shoot = !shotDir.empty() && playTime >= nextShot;
-            if (shoot)
+            const bool fallShot = fallenShotAt >= 0.0 && playTime >= fallenShotAt;
+            const bool shoot = !shotDir.empty() && (playTime >= nextShot || fallShot);
+            if (shoot && !fallShot)
                 nextShot += 2.0;
+            if (fallShot)
+                fallenShotAt = -1.0;
             LumbraTest::LevelRun::FrameTimes split;
             if (shoot) {
                 char name[64];
@@ -140,6 +149,15 @@ int main(int argc, char** argv)
                 unloaded = false;
                 rssAfterUnload.push_back(residentMegabytes());
             }
+            // An enemy that just died: shown at once and again once its body lies still.
+            for (Lumbra::LevelBlock* block : run.getLevel()->getLoadedBlocks())
+                for (Lumbra::GameObject* o : block->getObjects()) {
+                    auto* character = dynamic_cast<Lumbra::Character*>(o);
+                    if (character && character->isDead() && dead.insert(o->getID()).second) {
+                        reason = "DEATH " + o->getID();
+                        fallenShotAt = playTime + 1.5;
+                    }
+                }
             if (!reason.empty() && !shotDir.empty())
                 nextShot = playTime; // the next frame shows what just happened
             if (reason == "ON_WON")

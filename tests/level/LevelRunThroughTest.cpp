@@ -1,11 +1,18 @@
 // The first level of the game's own content, walked through in process at walking speed.
+#include "core/Character.h"
+#include "core/ComponentFamily.h"
 #include "core/GameObject.h"
+#include "level/LevelBlock.h"
+#include "physics/BulletActor.h"
+#include "physics/RagdollComponent.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "level/OgreLevel.h"
 #include "tests/support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +37,7 @@ std::vector<std::string> expectedEvents(const std::vector<std::string>& ids)
     return events;
 }
 
-TEST(LevelRunThroughTest, TheFirstLevelStreamsInOrderAndIsWonOnceAndLeavesNoBodies)
+TEST(LevelRunThroughTest, TheFirstLevelStreamsInOrderIsFoughtThroughAndWonOnceAndLeavesNoBodies)
 {
     if (!LumbraTest::RenderStage::haveDisplay())
         GTEST_SKIP() << "needs an X display (the test scripts run this under Xvfb)";
@@ -53,10 +60,31 @@ TEST(LevelRunThroughTest, TheFirstLevelStreamsInOrderAndIsWonOnceAndLeavesNoBodi
     int frame = 0;
     std::size_t mostLoaded = 0;
     std::size_t mostClosed = 0;
+    // The enemies met on the way, and those that fell as ragdolls.
+    std::set<std::string> enemies;
+    std::set<std::string> fallen;
+    double lowestHealth = 1e9;
+    auto* hero = dynamic_cast<Lumbra::Character*>(run.getPlayer());
+    ASSERT_NE(hero, nullptr);
     for (; frame < frameLimit && wins == 0; ++frame) {
         run.step(dt);
         mostLoaded = std::max(mostLoaded, run.getLevel()->getLoadedBlocks().size());
         mostClosed = std::max(mostClosed, run.getLevel()->getClosedBlocks().size());
+        lowestHealth = std::min(lowestHealth, hero->getHealth());
+        for (Lumbra::LevelBlock* block : run.getLevel()->getLoadedBlocks())
+            for (Lumbra::GameObject* o : block->getObjects()) {
+                auto* enemy = dynamic_cast<Lumbra::Character*>(o);
+                if (!enemy)
+                    continue;
+                enemies.insert(o->getID());
+                auto* body = dynamic_cast<Lumbra::RagdollComponent*>(
+                    o->getComponent(Lumbra::ComponentFamily::PHYSICS));
+                // Down: its pelvis lies lower than a standing one's hips.
+                if (enemy->isDead() && body && body->isControlledByActors() &&
+                    !body->getBones().empty() &&
+                    body->getBones().front().actor->getGlobalPosition().y < o->getPosition().y + 50)
+                    fallen.insert(o->getID());
+            }
     }
     ASSERT_EQ(wins, 1) << "stopped at x = " << run.getPlayer()->getPosition().x << " after "
                        << frame << " frames";
@@ -67,6 +95,9 @@ TEST(LevelRunThroughTest, TheFirstLevelStreamsInOrderAndIsWonOnceAndLeavesNoBodi
     EXPECT_EQ(wins, 1);
     EXPECT_LE(mostLoaded, 3u);
     EXPECT_LE(mostClosed, 1u);
+    EXPECT_GE(enemies.size(), 4u);
+    EXPECT_FALSE(fallen.empty()) << "no enemy was felled on the way";
+    EXPECT_LT(lowestHealth, hero->getMaxHealth()) << "no enemy hit the player";
 
     run.endLevel();
     EXPECT_EQ(run.bodyCount(), run.bodiesBefore());

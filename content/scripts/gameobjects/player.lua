@@ -1,4 +1,5 @@
--- The player: a mage with a dynamic body that stays upright and in the play plane.
+-- The player: a mage whose body stays upright and in the play plane, and falls as a
+-- ragdoll when the last life is lost.
 player = {}
 
 function player.make(id)
@@ -7,8 +8,11 @@ function player.make(id)
     look:setMesh("player.mesh")
     look:setFaceRightYaw(0)
     o:addGOC(look)
-    local body = PhysicsComponent(id .. "_physics")
+    -- A capsule carries the mage while alive (feet on the object's position, its centre 115
+    -- above them); at death the body drops as a ragdoll.
+    local body = RagdollComponent(id .. "_physics")
     body:setMass(80)
+    body:setCapsuleOffset(-115)
     body:lockRotation(true, true, true)
     body:lockPosition(false, false, true)
     o:addGOC(body)
@@ -25,6 +29,11 @@ function player.make(id)
     controls:setSpeedX(200)
     controls:setMaxNumberOfJumps(1)
     o:addGOC(controls)
+    local script = LuaScriptComponent(id .. "_script")
+    script:addLuaEventListener("Lumbra::CharacterChangedEvent::DEATH", function(e)
+        body:setControlToActors()
+    end)
+    o:addGOC(script)
     o:setHealth(100)
     o:setMana(100)
     -- Half full at the start: crystals on the way fill it, spells spend it.

@@ -8,6 +8,7 @@ local objects = {
     { "crate", "c2", 200, 160, -200 },
     { "manapickup", "m1", 0, 200, 0 },
     { "healthpickup", "h1", 550, 140, 0 },
+    { "scout", "e1", -600, 200, 0, patrol = { -850, -350 } },
 }
 
 function duskmound.make(id)
@@ -29,6 +30,12 @@ function duskmound.make(id)
         if o then
             o:changePosition(p[3], p[4], p[5])
             b:addObject(o)
+            -- Enemies patrol a stretch of the block; a lift travels between two heights.
+            if p.patrol then
+                _G[p[1]].patrol(o, p.patrol[1], p.patrol[2])
+            elseif p.travel then
+                _G[p[1]].travel(o, p.travel[1], p.travel[2], p.travel[3])
+            end
         else
             print(id .. ": no game object \"" .. p[1] .. "\" for " .. p[2])
         end

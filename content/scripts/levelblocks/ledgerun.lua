@@ -10,6 +10,8 @@ local objects = {
     { "manapickup", "m1", -1300, 180, 0 },
     { "healthpickup", "h1", -300, 180, 0 },
     { "manapickup", "m2", 1100, 180, 0 },
+    { "brute", "e1", 200, 120, 0, patrol = { -100, 500 } },
+    { "scout", "e2", 1500, 120, 0, patrol = { 1250, 1800 } },
 }
 
 function ledgerun.make(id)
@@ -31,6 +33,12 @@ function ledgerun.make(id)
         if o then
             o:changePosition(p[3], p[4], p[5])
             b:addObject(o)
+            -- Enemies patrol a stretch of the block; a lift travels between two heights.
+            if p.patrol then
+                _G[p[1]].patrol(o, p.patrol[1], p.patrol[2])
+            elseif p.travel then
+                _G[p[1]].travel(o, p.travel[1], p.travel[2], p.travel[3])
+            end
         else
             print(id .. ": no game object \"" .. p[1] .. "\" for " .. p[2])
         end

@@ -13,6 +13,9 @@ local objects = {
     { "manapickup", "m1", -700, 80, 0 },
     { "healthpickup", "h1", 0, 80, 0 },
     { "manapickup", "m2", 900, 80, 0 },
+    { "lift", "l1", -400, 80, 0, travel = { 80, 420, 90 } },
+    { "manapickup", "m3", -400, 560, 0 },
+    { "scout", "e1", 1600, 20, 0, patrol = { 1150, 1850 } },
 }
 
 function meadowcrates.make(id)
@@ -34,6 +37,12 @@ function meadowcrates.make(id)
         if o then
             o:changePosition(p[3], p[4], p[5])
             b:addObject(o)
+            -- Enemies patrol a stretch of the block; a lift travels between two heights.
+            if p.patrol then
+                _G[p[1]].patrol(o, p.patrol[1], p.patrol[2])
+            elseif p.travel then
+                _G[p[1]].travel(o, p.travel[1], p.travel[2], p.travel[3])
+            end
         else
             print(id .. ": no game object \"" .. p[1] .. "\" for " .. p[2])
         end

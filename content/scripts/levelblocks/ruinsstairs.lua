@@ -11,6 +11,7 @@ local objects = {
     { "healthpickup", "h1", -1200, 80, 0 },
     { "manapickup", "m1", 200, 80, 0 },
     { "healthpickup", "h2", 1300, 80, 0 },
+    { "brute", "e1", 500, 20, 0, patrol = { 300, 1000 } },
 }
 
 function ruinsstairs.make(id)
@@ -32,6 +33,12 @@ function ruinsstairs.make(id)
         if o then
             o:changePosition(p[3], p[4], p[5])
             b:addObject(o)
+            -- Enemies patrol a stretch of the block; a lift travels between two heights.
+            if p.patrol then
+                _G[p[1]].patrol(o, p.patrol[1], p.patrol[2])
+            elseif p.travel then
+                _G[p[1]].travel(o, p.travel[1], p.travel[2], p.travel[3])
+            end
         else
             print(id .. ": no game object \"" .. p[1] .. "\" for " .. p[2])
         end
