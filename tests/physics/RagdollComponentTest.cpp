@@ -5,12 +5,14 @@
 #include "app/Current.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
+#include "core/CollisionEvent.h"
 #include "core/FrameEvent.h"
 #include "core/MovementEvent.h"
 #include "level/Level.h"
 #include "physics/BonesFile.h"
 #include "physics/BulletActor.h"
 #include "physics/BulletScene.h"
+#include "physics/PhysXPhysicsComponent.h"
 #include "physics/RagdollComponent.h"
 #include "presentation/OgreRendererComponent.h"
 
@@ -255,6 +257,52 @@ TEST_F(RagdollTest, OneWalkThroughAnotherCharacterIsOneHitEachWay)
     EXPECT_EQ(heroHit.count, 1);
     EXPECT_DOUBLE_EQ(gruntCharacter->getHealth(), 90);
     EXPECT_DOUBLE_EQ(heroCharacter->getHealth(), 93);
+}
+
+// What a character hears of a touch: its own body part and the other object's.
+struct Touches {
+    explicit Touches(GameObject* object)
+    {
+        object->addEventListener(CollisionEvent::COLLISION_START, this, &Touches::hear);
+    }
+    void hear(Event* e)
+    {
+        auto* c = dynamic_cast<CollisionEvent*>(e);
+        parts.push_back(c->getPart() + "|" + c->getOtherPart() + "|" + c->getOther()->getID());
+    }
+    std::vector<std::string> parts;
+};
+
+TEST_F(RagdollTest, ACrateFallingOnACharacterIsReportedWithTheCratesPart)
+{
+    RagdollComponent* grunt = character("grunt", "enemy.mesh", 0);
+    auto* crate = new GameObject("crate");
+    auto* look = new OgreRendererComponent("crate_renderer");
+    look->setMesh("box.mesh");
+    crate->addGOC(look);
+    auto* box = new PhysXPhysicsComponent("crate_physics");
+    crate->addGOC(box);
+    crate->changePosition(0, 400, 0);
+    look->attachToScene(scene);
+    box->createInScene(physics.get());
+    std::unique_ptr<GameObject> owned(crate);
+    grunt->notifyOnCollisionWith(crate);
+    Touches touches(grunt->getOwner());
+    frames(90);
+    ASSERT_FALSE(touches.parts.empty());
+    EXPECT_EQ(touches.parts.front(), "|crate_physics_actor|crate");
+    owned.reset();
+    frames(1);
+}
+
+TEST_F(RagdollTest, ADeathWithNoActivePlayerChangesNothing)
+{
+    RagdollComponent* grunt = character("grunt", "enemy.mesh", 0);
+    const std::size_t actorsBefore = physics->getActorCount();
+    grunt->getOwner()->raise(new CharacterChangedEvent(CharacterChangedEvent::DEATH, 0), true);
+    frames(5);
+    EXPECT_EQ(physics->getActorCount(), actorsBefore);
+    EXPECT_FALSE(grunt->isControlledByActors());
 }
 
 TEST_F(RagdollTest, AnEnemyKilledByAPushFallsAsARagdollTheWayItWasPushed)
