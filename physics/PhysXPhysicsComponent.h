@@ -59,6 +59,10 @@ protected:
     void registerGroup();
     // Tells of touches with the pending partners that are still alive; clears them.
     void notifyPendingPartners();
+    // Takes every listener of this component off the object it listens to.
+    void unsubscribe();
+
+    GameObject* subscribedTo = nullptr; // the object this component listens to
 
     BulletScene* scene = nullptr;
     BulletActorParams actorParams;
@@ -70,13 +74,11 @@ protected:
 
 private:
     void subscribe();
-    void unsubscribe();
     void positionChanged(Event* e);
     void orientationChanged(Event* e);
     void jumpStarted(Event* e);
     void newFrame(Event* e);
 
-    GameObject* subscribedTo = nullptr;
     bool writingBack = false;
 };
 

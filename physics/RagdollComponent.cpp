@@ -131,13 +131,6 @@ void RagdollComponent::subscribe()
     subscribedTo = owner;
 }
 
-void RagdollComponent::unsubscribe()
-{
-    if (subscribedTo && LiveObjects::contains(subscribedTo))
-        subscribedTo->removeEventListenersOf(this);
-    subscribedTo = nullptr;
-}
-
 void RagdollComponent::setMass(double mass)
 {
     ragdollMass = mass;

@@ -76,7 +76,6 @@ private:
     Ogre::Vector3 blockOffset() const;
 
     void subscribe();
-    void unsubscribe();
     void newFrame(Event* e);
     void positionChanged(Event* e);
     void walkStopped(Event* e);
@@ -97,7 +96,6 @@ private:
     std::vector<std::pair<std::string, std::string>> filteredShapeGroups;
     bool holdPosition = false;
     bool writingBack = false;
-    GameObject* subscribedTo = nullptr;
 };
 
 } // namespace Lumbra
