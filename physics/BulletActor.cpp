@@ -30,7 +30,9 @@ bool BulletActor::isDynamic() const
 
 double BulletActor::getMass() const
 {
-    return isDynamic() ? body->getMass() : 0.0;
+    if (isKinematic())
+        return keptMass;
+    return body->isStaticObject() ? 0.0 : body->getMass();
 }
 
 btTransform BulletActor::getGlobalTransform() const
@@ -56,7 +58,7 @@ namespace {
 // Moves the body where the game puts it: the motion state and interpolation too,
 // or the next sub-step would blend from the old place.
 void place(btDiscreteDynamicsWorld& world, btRigidBody& body, btMotionState& motion,
-           const btTransform& transform)
+           const btTransform& transform, bool wakeOthers = true)
 {
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);
@@ -66,6 +68,8 @@ void place(btDiscreteDynamicsWorld& world, btRigidBody& body, btMotionState& mot
     // slept resting on it must not float where it was.
     if (!body.isStaticOrKinematicObject())
         body.activate(true);
+    if (!wakeOthers)
+        return;
     btDispatcher* dispatcher = world.getDispatcher();
     for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
         btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
@@ -95,9 +99,78 @@ void BulletActor::setGlobalPosition(const Ogre::Vector3& position)
     setGlobalTransform(transform);
 }
 
-void BulletActor::setGlobalPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
+void BulletActor::setGlobalPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                                bool wakeOthers)
 {
-    setGlobalTransform(btTransform(toBullet(orientation), toBullet(position)));
+    btTransform transform(toBullet(orientation), toBullet(position));
+    if (shape->hasLocalPose())
+        transform = transform *
+            btTransform(toBullet(shape->getLocalOrientation()),
+                        toBullet(shape->getLocalPosition()));
+    place(*scene->getDynamicsWorld(), *body, *motion, transform, wakeOthers);
+}
+
+bool BulletActor::isKinematic() const
+{
+    return body->isKinematicObject();
+}
+
+void BulletActor::setKinematic(bool kinematic)
+{
+    if (kinematic == isKinematic() || (kinematic && body->isStaticObject()))
+        return;
+    if (kinematic) {
+        // Nothing may push it: no mass while the game moves it.
+        keptMass = body->getMass();
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->updateInertiaTensor();
+        // Without mass Bullet calls the body static; it is not.
+        body->setCollisionFlags(
+            (body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+            ~btCollisionObject::CF_STATIC_OBJECT);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        shape->getBulletShape()->calculateLocalInertia(btScalar(keptMass), inertia);
+        body->setMassProps(btScalar(keptMass), inertia);
+        body->updateInertiaTensor();
+        body->setCollisionFlags(body->getCollisionFlags() &
+                                ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->forceActivationState(ACTIVE_TAG);
+        body->activate(true);
+    }
+    readd();
+}
+
+void BulletActor::setStaticOnly(bool value)
+{
+    if (value == staticOnly)
+        return;
+    staticOnly = value;
+    readd();
+}
+
+void BulletActor::readd()
+{
+    btDiscreteDynamicsWorld* world = scene->getDynamicsWorld();
+    world->removeRigidBody(body.get());
+    using Filter = btBroadphaseProxy::CollisionFilterGroups;
+    const int all = Filter::AllFilter;
+    const int kinematicGroup = Filter::KinematicFilter;
+    if (staticOnly)
+        world->addRigidBody(body.get(), Filter::DefaultFilter, Filter::StaticFilter);
+    else if (isKinematic())
+        // Bullet's own choice for kinematic bodies would keep two of them from touching.
+        world->addRigidBody(body.get(), kinematicGroup, all ^ Filter::StaticFilter);
+    else
+        world->addRigidBody(body.get());
+}
+
+void BulletActor::setDamping(double linear, double angular)
+{
+    body->setDamping(btScalar(linear), btScalar(angular));
 }
 
 void BulletActor::setGlobalOrientation(const Ogre::Quaternion& orientation)

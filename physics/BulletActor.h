@@ -49,8 +49,21 @@ public:
     void setGlobalPosition(const Ogre::Vector3& position);
     Ogre::Quaternion getGlobalOrientation() const;
     void setGlobalOrientation(const Ogre::Quaternion& orientation);
-    // Both at once: one placement instead of two.
-    void setGlobalPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+    // Both at once: one placement instead of two. wakeOthers false leaves what rests on
+    // the body as it is (a body moved every frame need not look for it every time).
+    void setGlobalPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                       bool wakeOthers = true);
+
+    // A kinematic actor is moved only by the game: forces, joints and contacts leave it be,
+    // it passes through static actors and still touches (and pushes) everything else. Its
+    // mass is kept for when it turns dynamic again.
+    void setKinematic(bool kinematic);
+    bool isKinematic() const;
+    // An actor that keeps to the ground: it meets static actors only.
+    void setStaticOnly(bool staticOnly);
+    bool isStaticOnly() const { return staticOnly; }
+    // Fractions of linear and angular velocity lost per second.
+    void setDamping(double linear, double angular);
     Ogre::Vector3 getLinearVelocity() const;
     // Frozen axes keep no velocity; nothing on a static actor.
     void setLinearVelocity(const Ogre::Vector3& velocity);
@@ -81,6 +94,8 @@ private:
     friend class BulletScene;
     BulletActor(BulletScene* scene, const std::string& name, std::shared_ptr<BulletShape> shape);
     void applyFlags();
+    // Out of the world and back with the collision filter its kind asks for.
+    void readd();
 
     BulletScene* scene;
     std::string name;
@@ -90,6 +105,8 @@ private:
     std::unique_ptr<btRigidBody> body;
     int bodyFlags = 0;
     int solverIterations = 4;
+    bool staticOnly = false;
+    double keptMass = 0; // while kinematic
 };
 
 } // namespace Lumbra

@@ -185,6 +185,18 @@ void BulletJoint::loadFromDesc(const BulletJointDesc& description)
     build();
 }
 
+void BulletJoint::setEnabled(bool value)
+{
+    if (value == enabled)
+        return;
+    enabled = value;
+    if (constraint)
+        constraint->setEnabled(value);
+    if (drive)
+        drive->setEnabled(value);
+    wake();
+}
+
 void BulletJoint::wake()
 {
     for (BulletActor* actor : desc.actor)
@@ -273,6 +285,7 @@ void BulletJoint::build()
     }
     // Bodies joined by a joint still collide: BulletScene::setActorPairIgnore says otherwise.
     btDiscreteDynamicsWorld* world = scene->getDynamicsWorld();
+    constraint->setEnabled(enabled);
     world->addConstraint(constraint.get(), false);
 
     const Desc::Drive& d = desc.slerpDrive;
@@ -295,6 +308,7 @@ void BulletJoint::build()
                                         position ? std::max(0.0f, d.spring) * torqueUnit : 0,
                                         std::max(0.0f, d.damping) * torqueUnit,
                                         d.forceLimit > 0 ? d.forceLimit * torqueUnit : 0);
+        drive->setEnabled(enabled);
         world->addConstraint(drive.get(), false);
     }
     wake();

@@ -28,6 +28,10 @@ public:
     // orientation stays the one the joint was made with unless the actors change. Throws
     // std::invalid_argument as BulletScene::createJoint does, leaving the joint as it was.
     void loadFromDesc(const BulletJointDesc& desc);
+    // A switched-off joint holds nothing and costs the solver nothing; it keeps its
+    // description and rest orientation for when it is switched on again.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled; }
 
     // The limits and locks; its frames are in the bodies' own frames (see BulletActor::getBody).
     btGeneric6DofSpring2Constraint* getConstraint() const { return constraint.get(); }
@@ -46,6 +50,7 @@ private:
     Ogre::Quaternion restRelative; // actor[1]'s orientation in actor[0]'s when made
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     std::unique_ptr<Drive> drive;
+    bool enabled = true;
 };
 
 } // namespace Lumbra

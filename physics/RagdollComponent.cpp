@@ -294,6 +294,8 @@ void RagdollComponent::createSkeleton(const std::vector<BoneRecord>& records)
         BulletActor* boneActor = scene->createActor(entity->getName() + "_Bone_" + bone->getName(),
                                                     boneShape, position, orientation, params);
         boneActor->setSolverIterationCount(BONE_SOLVER_ITERATIONS);
+        // A fallen body comes to rest instead of creeping for ever.
+        boneActor->setDamping(BONE_LINEAR_DAMPING, BONE_ANGULAR_DAMPING);
         // Collision reports name the bone.
         boneActor->setName(bone->getName());
         boneActor->setGroup(actorGroup);
@@ -383,6 +385,9 @@ void RagdollComponent::setDrive(bool position)
         else
             b.actor->clearBodyFlag(BulletActor::FROZEN_POS_X | BulletActor::FROZEN_POS_Y |
                                    BulletActor::FROZEN_POS_Z);
+        // While the animation places them every frame the bone actors are only moved:
+        // solving their joints and their rest on the ground would be work thrown away.
+        b.actor->setKinematic(position);
         if (!b.joint)
             continue;
         b.jointDesc.slerpDrive.driveType = position ? 1 : 0;
@@ -390,7 +395,12 @@ void RagdollComponent::setDrive(bool position)
         b.jointDesc.slerpDrive.damping = 0;
         b.jointDesc.slerpDrive.forceLimit = 0;
         b.joint->loadFromDesc(b.jointDesc);
+        b.joint->setEnabled(!position);
     }
+    // A body on the ground leaves its capsule standing there: it keeps to the ground but
+    // stands in nobody's way.
+    if (actor)
+        actor->setStaticOnly(!position);
 }
 
 void RagdollComponent::setControlToBones()
@@ -503,7 +513,6 @@ void RagdollComponent::reposition(bool moveCapsule)
     Ogre::Vector3 local = rendererNode->getPosition();
     local.y = actor->getGlobalPosition().y + Ogre::Real(capsuleOffset) - o.y;
     rendererNode->setPosition(local);
-    moveBonesToSkeleton();
 }
 
 void RagdollComponent::moveBonesToSkeleton()
@@ -518,7 +527,7 @@ void RagdollComponent::moveBonesToSkeleton()
         // the limbs are.
         b.actor->setGlobalPose(nodePosition +
                                    nodeOrientation * (b.bone->_getDerivedPosition() * nodeScale),
-                               nodeOrientation * b.bone->_getDerivedOrientation());
+                               nodeOrientation * b.bone->_getDerivedOrientation(), false);
     }
 }
 
@@ -582,7 +591,8 @@ void RagdollComponent::newFrame(Event*)
         else
             reposition(false);
     }
-    // The bone actors follow the animation every frame, walking or standing.
+    // The bone actors follow the animation once a frame, walking or standing, wherever
+    // the object was moved in it.
     moveBonesToSkeleton();
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr double CAPSULE_RADIUS = 40.0;
     static constexpr double CAPSULE_HEIGHT = 150.0;
     static constexpr int BONE_SOLVER_ITERATIONS = 12;
+    static constexpr double BONE_LINEAR_DAMPING = 0.2;
+    static constexpr double BONE_ANGULAR_DAMPING = 0.6;
 
     explicit RagdollComponent(std::string id);
     // Joints, bone actors, the capsule and the shape-group filters go with it.

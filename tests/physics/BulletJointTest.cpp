@@ -511,3 +511,65 @@ INSTANTIATE_TEST_SUITE_P(
                             d.actor[1] = foreign;
                         }}),
     [](const testing::TestParamInfo<BadJointCase>& info) { return std::string(info.param.name); });
+
+// What a ragdoll does with its bones while the animation carries them: kinematic actors on
+// switched-off joints, moved by the game, touching each other but not the ground; then
+// dynamic again on live joints.
+TEST_F(BulletJointTest, KinematicBonesOnSwitchedOffJointsAreOnlyMovedUntilReleased)
+{
+    BulletActor* upper = bone("upper", Ogre::Vector3(0, 150, 0));
+    BulletActor* lower = bone("lower", Ogre::Vector3(30, 150, 0));
+    BulletJoint* joint = scene.createJoint(lockedAt(upper, lower));
+    BulletActor* other = bone("other", Ogre::Vector3(200, 150, 0));
+    BulletActorGroup* mine = scene.createActorGroup("mine");
+    BulletActorGroup* theirs = scene.createActorGroup("theirs");
+    upper->setGroup(mine);
+    lower->setGroup(mine);
+    other->setGroup(theirs);
+    ContactLog touches;
+    mine->setContactCallback(&touches);
+    mine->setCollisionCallback(theirs, 2, true);
+    for (BulletActor* a : {upper, lower, other})
+        a->setKinematic(true);
+    joint->setEnabled(false);
+
+    // Moved apart by the game, nothing pulls them together; gravity and the floor leave
+    // them where they are put, even inside the floor.
+    lower->setGlobalPosition(Ogre::Vector3(100, -10, 0));
+    run(1.0);
+    EXPECT_EQ(upper->getGlobalPosition(), Ogre::Vector3(0, 150, 0));
+    EXPECT_EQ(lower->getGlobalPosition(), Ogre::Vector3(100, -10, 0));
+    EXPECT_NEAR(lower->getMass(), 0.5, 1e-6) << "kept for later";
+    EXPECT_TRUE(touches.starts.empty());
+    // Two kinematic actors still touch.
+    other->setGlobalPosition(Ogre::Vector3(110, -10, 0));
+    run(0.1);
+    EXPECT_EQ(touches.starts.size(), 1u);
+
+    // Released: the joint holds again and the pair falls to the floor.
+    other->setGlobalPosition(Ogre::Vector3(500, 150, 0));
+    lower->setGlobalPosition(Ogre::Vector3(30, 150, 0));
+    upper->setKinematic(false);
+    lower->setKinematic(false);
+    joint->setEnabled(true);
+    run(3.0);
+    EXPECT_LT(gap(joint), 1.0);
+    EXPECT_NEAR(upper->getGlobalPosition().y, 5, 1.0);
+    EXPECT_NEAR(lower->getGlobalPosition().y, 5, 1.0);
+    EXPECT_EQ(other->getGlobalPosition(), Ogre::Vector3(500, 150, 0)) << "still kinematic";
+}
+
+// A capsule left behind by a fallen character keeps to the ground only.
+TEST_F(BulletJointTest, AStaticOnlyActorRestsOnTheGroundAndLetsOthersThrough)
+{
+    BulletActor* below = box("below", Ogre::Vector3(50), Ogre::Vector3(0, 25, 0));
+    BulletActor* above = box("above", Ogre::Vector3(50), Ogre::Vector3(0, 200, 0));
+    above->setStaticOnly(true);
+    run(2.0);
+    EXPECT_NEAR(above->getGlobalPosition().y, 25, 1.0) << "through the box to the floor";
+    EXPECT_NEAR(below->getGlobalPosition().y, 25, 1.0);
+    above->setStaticOnly(false);
+    above->setGlobalPosition(Ogre::Vector3(0, 200, 0));
+    run(2.0);
+    EXPECT_NEAR(above->getGlobalPosition().y, 75, 1.0) << "on the box again";
+}
