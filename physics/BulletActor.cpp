@@ -173,6 +173,11 @@ void BulletActor::setDamping(double linear, double angular)
     body->setDamping(btScalar(linear), btScalar(angular));
 }
 
+void BulletActor::setSleepingThresholds(double linear, double angular)
+{
+    body->setSleepingThresholds(btScalar(linear), btScalar(angular));
+}
+
 void BulletActor::setGlobalOrientation(const Ogre::Quaternion& orientation)
 {
     btTransform transform = getGlobalTransform();

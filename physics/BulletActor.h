@@ -64,6 +64,8 @@ public:
     bool isStaticOnly() const { return staticOnly; }
     // Fractions of linear and angular velocity lost per second.
     void setDamping(double linear, double angular);
+    // Below these speeds (cm/s, rad/s) for two seconds the actor goes to sleep.
+    void setSleepingThresholds(double linear, double angular);
     Ogre::Vector3 getLinearVelocity() const;
     // Frozen axes keep no velocity; nothing on a static actor.
     void setLinearVelocity(const Ogre::Vector3& velocity);

@@ -296,6 +296,7 @@ void RagdollComponent::createSkeleton(const std::vector<BoneRecord>& records)
         boneActor->setSolverIterationCount(BONE_SOLVER_ITERATIONS);
         // A fallen body comes to rest instead of creeping for ever.
         boneActor->setDamping(BONE_LINEAR_DAMPING, BONE_ANGULAR_DAMPING);
+        boneActor->setSleepingThresholds(BONE_SLEEP_LINEAR, BONE_SLEEP_ANGULAR);
         // Collision reports name the bone.
         boneActor->setName(bone->getName());
         boneActor->setGroup(actorGroup);

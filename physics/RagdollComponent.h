@@ -24,8 +24,11 @@ public:
     static constexpr double CAPSULE_RADIUS = 40.0;
     static constexpr double CAPSULE_HEIGHT = 150.0;
     static constexpr int BONE_SOLVER_ITERATIONS = 12;
-    static constexpr double BONE_LINEAR_DAMPING = 0.2;
-    static constexpr double BONE_ANGULAR_DAMPING = 0.6;
+    static constexpr double BONE_LINEAR_DAMPING = 0.3;
+    static constexpr double BONE_ANGULAR_DAMPING = 0.8;
+    // A limb that only trembles in a heap of bodies counts as still (cm/s, rad/s).
+    static constexpr double BONE_SLEEP_LINEAR = 6.0;
+    static constexpr double BONE_SLEEP_ANGULAR = 0.8;
 
     explicit RagdollComponent(std::string id);
     // Joints, bone actors, the capsule and the shape-group filters go with it.
