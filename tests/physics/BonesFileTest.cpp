@@ -94,6 +94,9 @@ TEST(BonesFileTest, SectionOrderDecidesTheFirstEntry)
 
 class SkeletonRecordsTest : public OgreMeshes {
 protected:
+    // Loaded, so that unloading it at the end deletes its bones.
+    SkeletonRecordsTest() { skeleton->load(); }
+
     ~SkeletonRecordsTest() override
     {
         skeleton.reset();
