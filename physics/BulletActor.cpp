@@ -84,12 +84,17 @@ void place(btDiscreteDynamicsWorld& world, btRigidBody& body, btMotionState& mot
 
 void BulletActor::setGlobalTransform(const btTransform& transform)
 {
+    placeAt(transform, true);
+}
+
+void BulletActor::placeAt(const btTransform& transform, bool wakeOthers)
+{
     btTransform bodyTransform = transform;
     if (shape->hasLocalPose())
         bodyTransform = transform *
             btTransform(toBullet(shape->getLocalOrientation()),
                         toBullet(shape->getLocalPosition()));
-    place(*scene->getDynamicsWorld(), *body, *motion, bodyTransform);
+    place(*scene->getDynamicsWorld(), *body, *motion, bodyTransform, wakeOthers);
 }
 
 void BulletActor::setGlobalPosition(const Ogre::Vector3& position)
@@ -102,12 +107,7 @@ void BulletActor::setGlobalPosition(const Ogre::Vector3& position)
 void BulletActor::setGlobalPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
                                 bool wakeOthers)
 {
-    btTransform transform(toBullet(orientation), toBullet(position));
-    if (shape->hasLocalPose())
-        transform = transform *
-            btTransform(toBullet(shape->getLocalOrientation()),
-                        toBullet(shape->getLocalPosition()));
-    place(*scene->getDynamicsWorld(), *body, *motion, transform, wakeOthers);
+    placeAt(btTransform(toBullet(orientation), toBullet(position)), wakeOthers);
 }
 
 bool BulletActor::isKinematic() const

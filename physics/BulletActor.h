@@ -96,6 +96,8 @@ private:
     friend class BulletScene;
     BulletActor(BulletScene* scene, const std::string& name, std::shared_ptr<BulletShape> shape);
     void applyFlags();
+    // Puts the actor's origin at transform (the body follows by the shape's local pose).
+    void placeAt(const btTransform& transform, bool wakeOthers);
     // Out of the world and back with the collision filter its kind asks for.
     void readd();
 

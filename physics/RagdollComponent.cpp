@@ -495,7 +495,8 @@ Ogre::Vector3 RagdollComponent::blockOffset() const
 void RagdollComponent::reposition(bool moveCapsule)
 {
     GameObject* owner = getOwner();
-    if (!owner || !findRenderer() || !actor)
+    // The capsule exists only once the renderer was found: no lookup every frame.
+    if (!owner || !actor || !rendererNode)
         return;
     const Ogre::Vector3 o = blockOffset();
     if (moveCapsule) {
@@ -570,7 +571,7 @@ void RagdollComponent::poseFromActors()
 void RagdollComponent::newFrame(Event*)
 {
     GameObject* owner = getOwner();
-    if (!owner || !actor || !findRenderer())
+    if (!owner || !actor || !rendererNode)
         return;
     const Ogre::Vector3 o = blockOffset();
     const Ogre::Vector3 target =

@@ -86,10 +86,9 @@ void FmodSoundComponent::attackBegin(Event*)
     // of the same attack is silent. Without frame events every attack is new.
     const bool goingOn = frame > 0 && lastAttackFrame >= frame - 1;
     lastAttackFrame = frame;
-    if (goingOn && wooshed && clock - lastWoosh < SWING_SECONDS)
+    if (goingOn && clock - lastWoosh < SWING_SECONDS)
         return;
     lastWoosh = clock;
-    wooshed = true;
     play("Woosh");
 }
 

@@ -42,7 +42,6 @@ private:
     double clock = 0;
     long lastAttackFrame = -2;
     double lastWoosh = 0;
-    bool wooshed = false;
 };
 
 } // namespace Lumbra
