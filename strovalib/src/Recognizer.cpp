@@ -124,4 +124,13 @@ NBestList* Recognizer::recognize(Gesture* gesture)
     return algorithmObject->recognize(gesture);
 }
 
+void Recognizer::clearTraining()
+{
+    trainingSet.clear();
+    // The algorithm keeps its own view of the gestures it was trained with.
+    delete algorithmObject;
+    algorithmObject = nullptr;
+    currentKind = 0;
+}
+
 } // namespace Strova

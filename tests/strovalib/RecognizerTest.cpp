@@ -131,3 +131,29 @@ TEST(Recognizer, EmptyTrainingAndUnknownKind)
     recognizer.prepareForRecognition();
     EXPECT_EQ(recognizer.recognize(&input), nullptr);
 }
+
+// A second training (a second game in one run) starts clean: nothing of the first is
+// scored twice or left behind once its gestures are gone.
+TEST(Recognizer, ClearedTrainingStartsAgainFromNothing)
+{
+    ExamplePool pool;
+    Recognizer recognizer;
+    recognizer.setAlgorithm(Recognizer::TAVEL);
+    auto right = std::make_unique<Gesture>("right");
+    right->addExample(pool.make({{0, 0}, {50, 0}, {100, 0}}));
+    recognizer.train(right.get());
+    recognizer.prepareForRecognition();
+
+    recognizer.clearTraining();
+    right.reset();
+    Gesture down("down");
+    down.addExample(pool.make({{0, 0}, {0, 50}, {0, 100}}));
+    recognizer.train(&down);
+    recognizer.prepareForRecognition();
+
+    Gesture input("input");
+    input.addExample(pool.make({{3, 3}, {3, 60}, {3, 90}}));
+    ListPtr list(recognizer.recognize(&input));
+    ASSERT_EQ(list->getNumberOfScores(), 1);
+    EXPECT_EQ(list->getFirst().getGesture(), &down);
+}

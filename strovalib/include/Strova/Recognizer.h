@@ -50,6 +50,10 @@ public:
     // the algorithm's new list, owned by the caller; null when the algorithm
     // kind is none of the three.
     NBestList* recognize(Gesture* gesture);
+    // Forgets every trained gesture and what the algorithm made of them, so that a new
+    // training starts clean; the gestures themselves stay their owner's. Chains and the
+    // algorithm kind stay as they are.
+    void clearTraining();
 
 private:
     void assignAlgorithm();
