@@ -16,6 +16,9 @@ function config.make()
     c:define("TEMPLATE_FILEEXTENSION", ".lua")
     c:define("GESTURE_DIRECTORY", "gestures/")
     c:define("GESTURE_FILEEXTENSION", ".xml")
+    -- A drawn stroke whose best match scores below this (0 to 100) casts nothing; 0 casts
+    -- whatever matches best. 78 rejects nine scribbles in ten and no true spell.
+    c:define("GESTURE_MINIMUM_SCORE", "0")
     c:define("SOUND_DIRECTORY", "sounds/")
     c:define("SOUND_FILEEXTENSION", ".wav")
     c:define("AWESOMIUM_DIRECTORY", "html/")

@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/GameSession.h"
+#include "gestures/GestureCapture.h"
 #include "app/HostSystem.h"
 #include "app/SystemControlFrameListener.h"
 #include "control/OISControllerManagerImp.h"
@@ -142,6 +143,7 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
 
 AwesomiumUI::~AwesomiumUI()
 {
+    endCapture();
     delete session;
     session = nullptr;
     delete dummyTerrain;
@@ -501,15 +503,13 @@ void AwesomiumUI::resumeKeys()
 const std::vector<AwesomiumUI::Callback>& AwesomiumUI::callbacks()
 {
     // Compared in this order; the first equal name acts. Most only show another page.
-    // (Drawing spells pauses on "menu_openStart" and resumes on "begin_backToGame" once spells
-    // exist.)
     static const std::vector<Callback> table = {
         {"begin_singlePlayer", &AwesomiumUI::beginSinglePlayer},
         {"begin_saveGame", nullptr},
         {"begin_loadGame", nullptr},
         {"begin_editor", nullptr, "menuEditor"},
         {"begin_options", nullptr, "startOptions"},
-        {"menu_openStart", nullptr, "startBack"},
+        {"menu_openStart", &AwesomiumUI::openInGameMenu},
         {"single_back", nullptr, "start"},
         {"menu_startServer", &AwesomiumUI::startServer},
         {"menu_joinServer", &AwesomiumUI::joinServer},
@@ -517,7 +517,7 @@ const std::vector<AwesomiumUI::Callback>& AwesomiumUI::callbacks()
         {"menu_exit", &AwesomiumUI::exitGame},
         {"startLevel", &AwesomiumUI::startLevel},
         {"menuAfterGameOver", nullptr, "start"},
-        {"begin_backToGame", nullptr, "game"},
+        {"begin_backToGame", &AwesomiumUI::backToGame},
         {"multiplayer_start", &AwesomiumUI::multiplayerStart},
         {"multiplayer_back", &AwesomiumUI::multiplayerBack},
         {"multiplayer_ready", &AwesomiumUI::multiplayerReady},
@@ -718,6 +718,7 @@ bool AwesomiumUI::startSinglePlayerLevel(const std::string& levelName)
     gameStarted = true;
     gameEnded = false;
     // A level still running goes completely first: scene, bodies, objects and listeners.
+    endCapture();
     if (!session->start(levelName)) {
         showView("start");
         return false;
@@ -747,10 +748,34 @@ void AwesomiumUI::beginPlay()
     showView("game");
     if (player)
         writeHud(player);
-    // The gesture capture starts here once spells exist.
+    capture = new GestureCapture(root, sceneManager, window, camera, physicsScene);
+    capture->setLevel(level);
+    // The host names what its spells make from 6000 on, apart from the joiner's.
+    if (hostLobbyPrepared)
+        capture->setObjectCounter(6000);
     if (NetworkManager* net = network())
         if (net->isConnected())
             net->attachToLevel(level);
+}
+
+void AwesomiumUI::endCapture()
+{
+    delete capture;
+    capture = nullptr;
+}
+
+void AwesomiumUI::openInGameMenu(const Arguments&)
+{
+    showView("startBack");
+    if (capture)
+        capture->setPaused(true);
+}
+
+void AwesomiumUI::backToGame(const Arguments&)
+{
+    showView("game");
+    if (capture)
+        capture->setPaused(false);
 }
 
 void AwesomiumUI::writeManaAndHealth(Character* player)

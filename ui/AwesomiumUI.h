@@ -32,6 +32,7 @@ class Character;
 class EntityTerrain;
 class Event;
 class GameSession;
+class GestureCapture;
 class KeyboardHook;
 class SideScrollingCamera;
 class SystemControlFrameListener;
@@ -117,6 +118,10 @@ private:
         const char* shows = nullptr;
     };
     static const std::vector<Callback>& callbacks();
+    void openInGameMenu(const Arguments& arguments);
+    void backToGame(const Arguments& arguments);
+    // The capture goes before the level it draws on.
+    void endCapture();
 
     void createTexture();
     // write(data, bytes per row, rows) fills the whole texture.
@@ -193,6 +198,8 @@ private:
     KeyboardHook* keyboardHook = nullptr;
     EntityTerrain* dummyTerrain = nullptr;
     GameSession* session = nullptr;
+    // Spells by drawing while a level is played; made anew for every level.
+    GestureCapture* capture = nullptr;
 
     std::string selectedLevel;
     bool localReady = false;

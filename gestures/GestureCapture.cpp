@@ -1,0 +1,541 @@
+#include "gestures/GestureCapture.h"
+
+#include "app/Config.h"
+#include "app/Current.h"
+#include "app/HostSystem.h"
+#include "core/Character.h"
+#include "core/CharacterChangedEvent.h"
+#include "core/ComponentFamily.h"
+#include "core/GameObject.h"
+#include "core/GestureEvent.h"
+#include "core/LiveObjects.h"
+#include "level/OgreLevel.h"
+#include "level/OgreLevelBlock.h"
+#include "physics/PhysicsComponent.h"
+#include "physics/RagdollComponent.h"
+#include "presentation/ParticleComponent.h"
+#include "presentation/SideScrollingCamera.h"
+#include "presentation/SoundManager.h"
+#include "script/IObjectFactoryImp.h"
+#include "script/ObjectFactory.h"
+
+#include <Strova/FilterPreProcessor.h>
+#include <Strova/Gesture.h>
+#include <Strova/NBestList.h>
+#include <Strova/PreProcessorChain.h>
+#include <Strova/Recognizer.h>
+#include <Strova/ResamplePreProcessor.h>
+#include <Strova/Score.h>
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreEntity.h>
+#include <OGRE/OgreMath.h>
+#include <OGRE/OgreMesh.h>
+#include <OGRE/OgreMeshManager.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreSubMesh.h>
+
+#include <tinyxml.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace Lumbra {
+
+namespace {
+const char* const PLANE_MESH = "entityBackground";
+const char* const PLANE_ENTITY = "entityBackgroundEntity";
+const char* const TRAIL_NODE = "MouseEmitterNode";
+const char* const BLAST_NODE = "BlastEmitterNode";
+constexpr int RIGHT_BUTTON = OIS::MB_Right;
+
+// The preprocessing steps live as long as the process: chains the recognizer retires still
+// point at them.
+Strova::FilterPreProcessor& filter()
+{
+    static Strova::FilterPreProcessor step;
+    return step;
+}
+
+Strova::ResamplePreProcessor& resampler()
+{
+    static Strova::ResamplePreProcessor step;
+    return step;
+}
+
+GameObject* makeObject(const std::string& kind, const std::string& id)
+{
+    ObjectFactory* factory = ObjectFactory::getSingletonPtr();
+    if (!factory || !factory->imp)
+        return nullptr;
+    return factory->imp->getGameObject(kind, id);
+}
+
+void play(const std::string& sound)
+{
+    if (SoundManager* sounds = SoundManager::getSingletonPtr())
+        sounds->playSound(sound);
+}
+
+// Decimal attribute as the files have it; false when it is missing.
+bool number(const TiXmlElement* element, const char* name, double& value)
+{
+    const char* text = element->Attribute(name);
+    if (!text)
+        return false;
+    value = std::atof(text);
+    return true;
+}
+} // namespace
+
+GestureCapture::GestureCapture(Ogre::Root* root, Ogre::SceneManager* sceneManager,
+                               Ogre::RenderWindow* renderWindow, SideScrollingCamera* camera,
+                               BulletScene* physicsScene)
+    : root(root), sceneManager(sceneManager), renderWindow(renderWindow), camera(camera),
+      physicsScene(physicsScene)
+{
+    setUpRecognizer();
+    loadGestures();
+    if (Config* config = getConfig()) {
+        const std::string value = config->get("GESTURE_MINIMUM_SCORE");
+        if (!value.empty())
+            minimumScore = std::atof(value.c_str());
+    }
+    if (sceneManager) {
+        buildPickingPlane();
+        trailObject = buildEffect("mouseEmitter", "mouseEmitter200", TRAIL_NODE, trailNode);
+        blastObject = buildEffect("blastEmitter", "forceblast00", BLAST_NODE, blastNode);
+    }
+}
+
+GestureCapture::~GestureCapture()
+{
+    Strova::Recognizer::getInstance().clearTraining();
+    for (GameObject* object : {trailObject, blastObject})
+        if (object && LiveObjects::contains(object))
+            delete object;
+    if (sceneManager) {
+        for (Ogre::SceneNode* node : {trailNode, blastNode, backgroundNode})
+            if (node)
+                sceneManager->destroySceneNode(node);
+        if (backgroundEntity)
+            sceneManager->destroyEntity(backgroundEntity);
+    }
+}
+
+void GestureCapture::setUpRecognizer()
+{
+    Strova::Recognizer& recognizer = Strova::Recognizer::getInstance();
+    recognizer.clearTraining();
+    auto* chain = new Strova::PreProcessorChain();
+    recognizer.setAlgorithm(Strova::Recognizer::TAVEL);
+    filter().setXOffset(3.0);
+    filter().setYOffset(3.0);
+    resampler().setNumberOfPoints(64);
+    chain->add(&filter());
+    chain->add(&resampler());
+    recognizer.setPreProcessorChain(chain);
+}
+
+void GestureCapture::loadGestures()
+{
+    Config* config = getConfig();
+    const std::string directory = config ? config->get("GESTURE_DIRECTORY") : "";
+    const std::string extension = config ? config->get("GESTURE_FILEEXTENSION") : "";
+    for (const std::string& name : HostSystem::listDirectory(directory, extension))
+        loadGestureFile(directory + name);
+    Strova::Recognizer::getInstance().prepareForRecognition();
+}
+
+void GestureCapture::loadGestureFile(const std::string& path)
+{
+    TiXmlDocument document(path.c_str());
+    if (!document.LoadFile()) {
+        std::cout << "Gesture from " << path << " not loaded." << std::endl;
+        return;
+    }
+    const TiXmlElement* top = document.FirstChildElement("gestures");
+    if (!top) {
+        std::cout << "Gesture from " << path << " not loaded: no \"gestures\" element."
+                  << std::endl;
+        return;
+    }
+    Strova::Recognizer& recognizer = Strova::Recognizer::getInstance();
+    int row = 0;
+    // Only elements count: comments and text between them are skipped.
+    for (const TiXmlElement* g = top->FirstChildElement(); g; g = g->NextSiblingElement()) {
+        ++row;
+        const char* name = g->Attribute("name");
+        double mana = 0;
+        double health = 0;
+        if (!name || !number(g, "mana", mana) || !number(g, "health", health)) {
+            std::cout << path << ": gesture " << row << " (line " << g->Row()
+                      << ") lacks \"name\", \"mana\" or \"health\"; skipped" << std::endl;
+            continue;
+        }
+        auto gesture = std::make_unique<Strova::Gesture>(name);
+        manaCosts[name] = static_cast<int>(mana);
+        healthCosts[name] = static_cast<int>(health);
+        for (const TiXmlElement* e = g->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            auto* sample = new Strova::GestureExample<Strova::Point2D>();
+            for (const TiXmlElement* p = e->FirstChildElement(); p; p = p->NextSiblingElement()) {
+                double x = 0;
+                double y = 0;
+                if (!number(p, "x", x) || !number(p, "y", y)) {
+                    std::cout << path << ": a point of \"" << name << "\" (line " << p->Row()
+                              << ") lacks \"x\" or \"y\"; skipped" << std::endl;
+                    continue;
+                }
+                sample->addPoint(Strova::Point2D(x, y));
+            }
+            gesture->addExample(sample);
+            examples.emplace_back(sample);
+        }
+        recognizer.train(gesture.get());
+        gestures.push_back(std::move(gesture));
+    }
+    std::cout << "Gesture from " << path << " loaded." << std::endl;
+}
+
+void GestureCapture::buildPickingPlane()
+{
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    // A second capture finds the plane mesh of the first.
+    if (!meshes.resourceExists(PLANE_MESH, Ogre::RGN_DEFAULT))
+        meshes.createPlane(PLANE_MESH, Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0),
+                           500000, 3000, 1, 50, true, 1, 1, 1, Ogre::Vector3::UNIT_Y);
+    backgroundEntity = sceneManager->createEntity(PLANE_ENTITY, PLANE_MESH);
+    backgroundEntity->setCastShadows(true);
+    backgroundNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+    backgroundNode->attachObject(backgroundEntity);
+    backgroundNode->setScale(1, 1, 1);
+    backgroundNode->setPosition(240000, 1510, 0);
+    backgroundNode->setVisible(false);
+}
+
+GameObject* GestureCapture::buildEffect(const std::string& kind, const std::string& id,
+                                        const std::string& nodeName, Ogre::SceneNode*& node)
+{
+    GameObject* object = makeObject(kind, id);
+    node = sceneManager->getRootSceneNode()->createChildSceneNode(nodeName);
+    if (object) {
+        if (auto* particles =
+                dynamic_cast<ParticleComponent*>(object->getComponent(ComponentFamily::PARTICLE)))
+            particles->attachToNode(node);
+    } else {
+        std::cout << "GestureCapture : no game object \"" << kind << "\"; its effect is not shown"
+                  << std::endl;
+    }
+    node->setPosition(-5000, 0, 0);
+    return object;
+}
+
+void GestureCapture::setLevel(Level* value)
+{
+    level = value;
+}
+
+bool GestureCapture::mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id)
+{
+    if (id != RIGHT_BUTTON || paused)
+        return true;
+    drawing = true;
+    example = std::make_unique<Strova::GestureExample<Strova::Point2D>>();
+    const Strova::Point2D p(e.state.X.abs, e.state.Y.abs);
+    firstPoint = p;
+    lastPoint = p;
+    example->addPoint(p);
+    return true;
+}
+
+bool GestureCapture::mouseMoved(const OIS::MouseEvent& e)
+{
+    if (paused || !drawing || !example)
+        return true;
+    const Strova::Point2D p(e.state.X.abs, e.state.Y.abs);
+    lastPoint = p;
+    example->addPoint(p);
+    const WorldPoint w = screenToWorld(p);
+    if (trailNode)
+        trailNode->setPosition(Ogre::Real(w.x), Ogre::Real(w.y), 50);
+    return true;
+}
+
+bool GestureCapture::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id)
+{
+    if (id != RIGHT_BUTTON)
+        return true;
+    if (trailNode)
+        trailNode->setPosition(0, 0, 0);
+    drawing = false;
+    if (!example)
+        return true;
+    if (paused) {
+        example.reset();
+        return true;
+    }
+    recognize();
+    example.reset();
+    return true;
+}
+
+void GestureCapture::recognize()
+{
+    Strova::Gesture input("input");
+    std::string name;
+    if (example->getNumberOfPoints() >= MIN_POINTS) {
+        input.addExample(example.get());
+        std::unique_ptr<Strova::NBestList> list(
+            Strova::Recognizer::getInstance().recognize(&input));
+        if (list && list->getNumberOfScores() > 0) {
+            const Strova::Score best = list->getFirst();
+            if (best.getGesture() && best.getScore() >= minimumScore)
+                name = best.getGesture()->getName();
+        }
+    }
+    if (name.empty()) {
+        std::cout << "Gesture not Recognized." << std::endl;
+        return;
+    }
+    std::cout << "Gesture Recognized: " << name << "." << std::endl;
+    castSpell(name);
+}
+
+GestureCapture::WorldPoint GestureCapture::screenToWorld(const Strova::Point2D& p) const
+{
+    WorldPoint result;
+    if (!camera || !camera->ogreCamera || !renderWindow || !backgroundEntity || !backgroundNode)
+        return result;
+    const float u = float(p.X() / double(renderWindow->getWidth()));
+    const float v = float(p.Y() / double(renderWindow->getHeight()));
+    const Ogre::Ray ray = camera->ogreCamera->getCameraToViewportRay(u, v);
+    // The plane's triangles, placed by its node; the nearest front-side hit counts.
+    const Ogre::Vector3 position = backgroundNode->_getDerivedPosition();
+    const Ogre::Quaternion orientation = backgroundNode->_getDerivedOrientation();
+    const Ogre::Vector3 scale = backgroundNode->_getDerivedScale();
+    Ogre::Real nearest = -1;
+    const Ogre::MeshPtr& mesh = backgroundEntity->getMesh();
+    for (unsigned short s = 0; s < mesh->getNumSubMeshes(); ++s) {
+        const Ogre::SubMesh* sub = mesh->getSubMesh(s);
+        const Ogre::VertexData* vertices =
+            sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData;
+        const Ogre::VertexElement* element =
+            vertices->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+        Ogre::HardwareVertexBufferSharedPtr buffer =
+            vertices->vertexBufferBinding->getBuffer(element->getSource());
+        Ogre::HardwareBufferLockGuard vertexLock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+        const auto* base = static_cast<const unsigned char*>(vertexLock.pData);
+        std::vector<Ogre::Vector3> points(vertices->vertexCount);
+        for (std::size_t i = 0; i < vertices->vertexCount; ++i) {
+            const float* f = reinterpret_cast<const float*>(
+                base + (vertices->vertexStart + i) * buffer->getVertexSize() +
+                element->getOffset());
+            points[i] = position + orientation * (Ogre::Vector3(f[0], f[1], f[2]) * scale);
+        }
+        const Ogre::IndexData* indices = sub->indexData;
+        Ogre::HardwareIndexBufferSharedPtr indexBuffer = indices->indexBuffer;
+        Ogre::HardwareBufferLockGuard indexLock(indexBuffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+        const bool wide = indexBuffer->getType() == Ogre::HardwareIndexBuffer::IT_32BIT;
+        auto index = [&](std::size_t i) -> std::size_t {
+            return wide
+                ? static_cast<const std::uint32_t*>(indexLock.pData)[indices->indexStart + i]
+                : static_cast<const std::uint16_t*>(indexLock.pData)[indices->indexStart + i];
+        };
+        for (std::size_t i = 0; i + 2 < indices->indexCount; i += 3) {
+            const auto hit = Ogre::Math::intersects(ray, points[index(i)], points[index(i + 1)],
+                                                    points[index(i + 2)], true, false);
+            if (hit.first && (nearest < 0 || hit.second < nearest))
+                nearest = hit.second;
+        }
+    }
+    if (nearest < 0)
+        return result;
+    const Ogre::Vector3 at = ray.getPoint(nearest);
+    result.x = static_cast<int>(at.x);
+    result.y = static_cast<int>(at.y);
+    result.hit = true;
+    return result;
+}
+
+Character* GestureCapture::player() const
+{
+    return level ? dynamic_cast<Character*>(level->getActivePlayer()) : nullptr;
+}
+
+void GestureCapture::castSpell(const std::string& name)
+{
+    if (!level || !checkCosts(name))
+        return;
+    bool done = false;
+    if (name == "Life")
+        done = life();
+    else if (name == "health")
+        done = health();
+    else if (name == "theForceRight")
+        done = push(true);
+    else if (name == "theForceLeft")
+        done = push(false);
+    else if (name == "block")
+        done = block();
+    else if (name == "platform")
+        done = platform();
+    else if (name == "forceField")
+        done = forceField();
+    if (done)
+        applyCosts(name);
+}
+
+bool GestureCapture::checkCosts(const std::string& name)
+{
+    Character* p = player();
+    if (!p)
+        return false;
+    const auto mana = manaCosts.find(name);
+    const auto health = healthCosts.find(name);
+    const int mc = mana == manaCosts.end() ? 0 : mana->second;
+    const int hc = health == healthCosts.end() ? 0 : health->second;
+    if (p->getMana() + mc >= 0 && p->getHealth() + hc >= 0)
+        return true;
+    play("Error");
+    return false;
+}
+
+void GestureCapture::applyCosts(const std::string& name)
+{
+    Character* p = player();
+    if (!p)
+        return;
+    const auto mana = manaCosts.find(name);
+    const auto health = healthCosts.find(name);
+    const int mc = mana == manaCosts.end() ? 0 : mana->second;
+    const int hc = health == healthCosts.end() ? 0 : health->second;
+    // A gain stops at the character's own maximum instead of being lost altogether.
+    if (hc != 0)
+        p->changeHealth(hc > 0 ? std::min<double>(hc, p->getMaxHealth() - p->getHealth()) : hc);
+    if (mc != 0)
+        p->changeMana(mc > 0 ? std::min<double>(mc, p->getMaxMana() - p->getMana()) : mc);
+}
+
+bool GestureCapture::life()
+{
+    Character* p = player();
+    if (!p)
+        return false;
+    p->setLives(p->getLives() + 1);
+    play("Spell");
+    return true;
+}
+
+bool GestureCapture::health()
+{
+    play("Spell");
+    return true;
+}
+
+bool GestureCapture::push(bool right)
+{
+    auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
+    const WorldPoint at = screenToWorld(firstPoint);
+    if (!ogreLevel || !at.hit)
+        return false;
+    GameObject* self = level->getActivePlayer();
+    for (GameObject* o : ogreLevel->getObjectsInRadius(PUSH_RADIUS, DVector3(at.x, at.y, 0))) {
+        if (!o || o == self)
+            continue;
+        auto* body = dynamic_cast<RagdollComponent*>(o->getComponent(ComponentFamily::PHYSICS));
+        if (!body)
+            continue;
+        play("Force");
+        const double m = body->getMass();
+        body->addForce(DVector3((right ? 1 : -1) * FORCE_X * m, FORCE_Y * m, 0));
+        o->raise(new CharacterChangedEvent(CharacterChangedEvent::DEATH, 0), true);
+        return true;
+    }
+    return false;
+}
+
+bool GestureCapture::forceField()
+{
+    auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
+    const WorldPoint at = screenToWorld(firstPoint);
+    if (!ogreLevel || !at.hit)
+        return false;
+    auto* b = dynamic_cast<OgreLevelBlock*>(ogreLevel->getBlockAt(at.x));
+    if (!b)
+        return false;
+    if (blastNode)
+        blastNode->setPosition(Ogre::Real(at.x), Ogre::Real(at.y), 0);
+    const double rel = at.x - b->getPosition().x;
+    if (blastObject)
+        if (auto* particles = dynamic_cast<ParticleComponent*>(
+                blastObject->getComponent(ComponentFamily::PARTICLE)))
+            particles->replay("blast");
+    play("ForceField");
+    for (GameObject* o : ogreLevel->getObjectsInRadius(FIELD_RADIUS, DVector3(at.x, at.y, 0))) {
+        auto* body = o ? dynamic_cast<PhysicsComponent*>(o->getComponent(ComponentFamily::PHYSICS))
+                       : nullptr;
+        if (!body)
+            continue;
+        const double m = body->getMass();
+        const double direction = o->getPosition().x >= rel ? 1 : -1;
+        body->addForce(DVector3(direction * FORCE_X * m, FORCE_Y * m, 0));
+        if (dynamic_cast<RagdollComponent*>(body))
+            o->raise(new CharacterChangedEvent(CharacterChangedEvent::DEATH, 0), true);
+    }
+    return true;
+}
+
+bool GestureCapture::platform()
+{
+    auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
+    const WorldPoint at = screenToWorld(firstPoint);
+    auto* b =
+        at.hit && ogreLevel ? dynamic_cast<OgreLevelBlock*>(ogreLevel->getBlockAt(at.x)) : nullptr;
+    if (!b)
+        return false;
+    const std::string n = std::to_string(objectCounter);
+    GameObject* o = makeObject("platform", b->getID() + "platform" + n + n);
+    if (!o)
+        return false;
+    OgreLevelBlock::attachObject(b, o);
+    const DVector3 origin = b->getPosition();
+    o->changePosition(at.x - origin.x + PLATFORM_DX, at.y - origin.y + PLATFORM_DY, 0);
+    play("CreatePlatform");
+    ++objectCounter;
+    return true;
+}
+
+bool GestureCapture::block()
+{
+    auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
+    const WorldPoint at = screenToWorld(lastPoint);
+    auto* b =
+        at.hit && ogreLevel ? dynamic_cast<OgreLevelBlock*>(ogreLevel->getBlockAt(at.x)) : nullptr;
+    if (!b)
+        return false;
+    const std::string n = std::to_string(objectCounter);
+    GameObject* o = makeObject("solidBoxPop", b->getID() + "box" + n + n);
+    if (!o)
+        return false;
+    OgreLevelBlock::attachObject(b, o);
+    const DVector3 origin = b->getPosition();
+    std::cout << "gedropt met blockcoordinaten: (" << (at.x - origin.x) << ", " << (at.y - origin.y)
+              << ")" << std::endl;
+    o->changePosition(at.x - origin.x + BOX_DX, at.y - origin.y + BOX_DY, 0);
+    o->raise(new GestureEvent(GestureEvent::POP), true);
+    for (GameObject* near : ogreLevel->getObjectsInRadius(BOX_RADIUS, DVector3(at.x, at.y, 0))) {
+        if (!dynamic_cast<Character*>(near))
+            continue;
+        // Only objects with a body hear of touches.
+        if (auto* body =
+                dynamic_cast<PhysicsComponent*>(near->getComponent(ComponentFamily::PHYSICS)))
+            body->notifyOnCollisionWith(o);
+    }
+    ++objectCounter;
+    return true;
+}
+
+} // namespace Lumbra
