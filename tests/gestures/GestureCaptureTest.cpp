@@ -1,0 +1,337 @@
+// The gesture capture in a streamed level: its gesture files, its strokes and the spells they
+// cast, with a camera looking straight at the playing field so that the window's centre is a
+// known point of it.
+#include "tests/level/LevelStage.h"
+
+#include "app/Current.h"
+#include "core/Character.h"
+#include "core/CharacterChangedEvent.h"
+#include "core/ComponentFamily.h"
+#include "gestures/GestureCapture.h"
+#include "physics/BulletActor.h"
+#include "physics/PhysicsComponent.h"
+#include "physics/RagdollComponent.h"
+#include "presentation/SideScrollingCamera.h"
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreSceneNode.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Lumbra::GestureCapture;
+using testing::HasSubstr;
+
+namespace {
+
+// Points of a stroke in window pixels.
+using Stroke = std::vector<std::pair<int, int>>;
+
+// A straight stroke of n points from (x0, y0) to (x1, y1).
+Stroke line(int x0, int y0, int x1, int y1, int n)
+{
+    Stroke s;
+    for (int i = 0; i < n; ++i)
+        s.emplace_back(x0 + (x1 - x0) * i / (n - 1), y0 + (y1 - y0) * i / (n - 1));
+    return s;
+}
+
+// A stroke through the corners, n points along each leg.
+Stroke path(const Stroke& corners, int n)
+{
+    Stroke s;
+    for (std::size_t c = 0; c + 1 < corners.size(); ++c) {
+        Stroke leg = line(corners[c].first, corners[c].second, corners[c + 1].first,
+                          corners[c + 1].second, n);
+        s.insert(s.end(), leg.begin() + (c == 0 ? 0 : 1), leg.end());
+    }
+    return s;
+}
+
+// Two gestures that the angle-sequence recognizer tells apart by their turn: right then down
+// ("platform"), down then right ("health").
+const char* const twoGestures = "<gestures>\n"
+                                "  <!-- a comment between gestures is skipped -->\n"
+                                "  <gesture name=\"platform\" mana=\"-10.7\" health=\"0\">\n"
+                                "    <example>%RIGHT%</example>\n"
+                                "  </gesture>\n"
+                                "  <gesture name=\"health\" mana=\"-5\" health=\"30\">\n"
+                                "    <example>%DOWN%</example>\n"
+                                "  </gesture>\n"
+                                "</gestures>\n";
+
+const char* const platformKind = "platform = {}\n"
+                                 "function platform.make(id)\n"
+                                 "  local o = GameObject(id)\n"
+                                 "  local look = RendererComponent(id .. '_renderer')\n"
+                                 "  look:setMesh('platform.mesh')\n"
+                                 "  o:addGOC(look)\n"
+                                 "  return o\n"
+                                 "end\n";
+
+std::string points(const Stroke& s)
+{
+    std::string text;
+    for (const auto& [x, y] : s)
+        text += "<p x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>";
+    return text;
+}
+
+std::string replaced(std::string text, const std::string& key, const std::string& value)
+{
+    text.replace(text.find(key), key.size(), value);
+    return text;
+}
+
+class GestureCaptureTest : public LumbraTest::LevelStage {
+public:
+    void SetUp() override
+    {
+        LevelStage::SetUp();
+        if (IsSkipped())
+            return;
+        lua("getConfig():define('GESTURE_DIRECTORY', 'gestures/')\n"
+            "getConfig():define('GESTURE_FILEEXTENSION', '.xml')\n");
+        writeGestures(replaced(
+            replaced(twoGestures, "%RIGHT%", points(path({{0, 0}, {300, 0}, {300, 300}}, 10))),
+            "%DOWN%", points(path({{0, 0}, {0, 300}, {300, 300}}, 10))));
+        // Content files are read when the script layer starts; this one comes later.
+        lua(platformKind);
+        camera.ogreCamera = stage->getCamera();
+    }
+
+    void TearDown() override
+    {
+        capture.reset();
+        LevelStage::TearDown();
+    }
+
+    void writeGestures(const std::string& text, const std::string& name = "spells.xml")
+    {
+        run.write("gestures/" + name, text);
+    }
+
+    // A level with a character player of 100 health and mana, the camera on block B's middle
+    // at height 500, and a capture made for it.
+    Lumbra::Character* play()
+    {
+        makeLevel(3, Lumbra::Level::LEFT_TO_RIGHT);
+        startPaging();
+        Lumbra::Current::getSingleton().level = level.get();
+        hero = new Lumbra::Character("hero");
+        hero->setHealth(100);
+        hero->setMana(100);
+        level->setPlayerObject2(hero);
+        level->setActivePlayer(hero);
+        centre = block('B')->getPosition().x;
+        stage->getCamera()->getParentSceneNode()->setPosition(Ogre::Real(centre), 500, 2000);
+        stage->getCamera()->getParentSceneNode()->setOrientation(Ogre::Quaternion::IDENTITY);
+        made();
+        EXPECT_EQ(capture->getTrainedCount(), 2u);
+        return hero;
+    }
+
+    std::string made()
+    {
+        capture.reset();
+        testing::internal::CaptureStdout();
+        capture = std::make_unique<GestureCapture>(nullptr, scene, stage->getWindow(), &camera,
+                                                   physics.get());
+        capture->setLevel(level.get());
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // Window pixels of the window's centre, offset by (dx, dy).
+    int cx(int dx = 0) const { return int(stage->getWindow()->getWidth() / 2) + dx; }
+    int cy(int dy = 0) const { return int(stage->getWindow()->getHeight() / 2) + dy; }
+
+    static OIS::MouseEvent at(int x, int y)
+    {
+        OIS::MouseState state;
+        state.X.abs = x;
+        state.Y.abs = y;
+        return OIS::MouseEvent(nullptr, state);
+    }
+
+    // Presses, moves through and releases button over the stroke; returns what was printed.
+    std::string draw(const Stroke& stroke, OIS::MouseButtonID button = OIS::MB_Right,
+                     const std::function<void()>& midway = nullptr)
+    {
+        testing::internal::CaptureStdout();
+        capture->mousePressed(at(stroke.front().first, stroke.front().second), button);
+        for (std::size_t i = 1; i < stroke.size(); ++i) {
+            capture->mouseMoved(at(stroke[i].first, stroke[i].second));
+            if (i == stroke.size() / 2 && midway)
+                midway();
+        }
+        capture->mouseReleased(at(stroke.back().first, stroke.back().second), button);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // The two gestures drawn around the window's centre, n points a leg.
+    Stroke right(int n = 6) const
+    {
+        return path({{cx(-60), cy(-60)}, {cx(60), cy(-60)}, {cx(60), cy(60)}}, n);
+    }
+    Stroke down(int n = 6) const
+    {
+        return path({{cx(-60), cy(-60)}, {cx(-60), cy(60)}, {cx(60), cy(60)}}, n);
+    }
+
+    Lumbra::SideScrollingCamera camera;
+    std::unique_ptr<GestureCapture> capture;
+    Lumbra::Character* hero = nullptr; // owned by the level
+    double centre = 0;
+};
+
+TEST_F(GestureCaptureTest, GestureFilesTrainWhatTheyCanAndNameWhatTheyCannot)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::size_t trained;
+        std::string says;
+    };
+    const std::string ok = "<example><p x='0' y='0'/><p x='9' y='0'/></example>";
+    const Case cases[] = {
+        {"two gestures of one name both train; the later costs count",
+         "<gestures><g name='a' mana='-1' health='0'>" + ok +
+             "</g><g name='a' mana='-10.7' health='2'>" + ok + "</g></gestures>",
+         2, "Gesture from gestures/x.xml loaded."},
+        {"no gestures element", "<other/>", 0, "no \"gestures\" element"},
+        {"a gesture without mana", "<gestures><g name='a' health='0'>" + ok + "</g></gestures>", 0,
+         "lacks \"name\", \"mana\" or \"health\""},
+        {"a gesture without a name", "<gestures><g mana='1' health='0'>" + ok + "</g></gestures>",
+         0, "gesture 1 (line 1)"},
+        {"a point without y",
+         "<gestures><g name='a' mana='0' health='0'><e><p x='1'/><p x='2' y='2'/></e></g>"
+         "</gestures>",
+         1, "a point of \"a\" (line 1) lacks \"x\" or \"y\""},
+        {"not XML", "<gestures><g", 0, "Gesture from gestures/x.xml not loaded."},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all("gestures");
+        writeGestures(c.file, "x.xml");
+        const std::string said = made();
+        EXPECT_EQ(capture->getTrainedCount(), c.trained) << c.what;
+        EXPECT_THAT(said, HasSubstr(c.says)) << c.what;
+    }
+    // The last good file's costs, truncated toward zero.
+    std::filesystem::remove_all("gestures");
+    writeGestures(cases[0].file, "x.xml");
+    made();
+    EXPECT_EQ(capture->getManaCosts().at("a"), -10);
+    EXPECT_EQ(capture->getHealthCosts().at("a"), 2);
+}
+
+TEST_F(GestureCaptureTest, OnlyRightButtonStrokesOfSixPointsOrMoreAreRecognized)
+{
+    play();
+    struct Case {
+        const char* what;
+        Stroke stroke;
+        OIS::MouseButtonID button;
+        bool pauseMidway;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a click", Stroke{{cx(), cy()}}, OIS::MB_Right, false, "Gesture not Recognized.\n"},
+        {"five points", down(3), OIS::MB_Right, false, "Gesture not Recognized.\n"},
+        {"six points",
+         path({{cx(-60), cy(-60)}, {cx(-60), cy(60)}, {cx(60), cy(60)}, {cx(60), cy(61)}}, 3),
+         OIS::MB_Right, false, "Gesture Recognized: health.\n"},
+        {"the left button", down(12), OIS::MB_Left, false, ""},
+        {"the middle button", down(12), OIS::MB_Middle, false, ""},
+        {"the menu opened midway", down(12), OIS::MB_Right, true, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string said = draw(c.stroke, c.button, [&] {
+            if (c.pauseMidway)
+                capture->setPaused(true);
+        });
+        capture->setPaused(false);
+        EXPECT_EQ(said, c.says) << c.what;
+        EXPECT_FALSE(capture->isDrawing()) << c.what;
+        if (c.button == OIS::MB_Right)
+            EXPECT_EQ(capture->getTrailNode()->getPosition(), Ogre::Vector3::ZERO) << c.what;
+    }
+}
+
+TEST_F(GestureCaptureTest, TheWindowsCentreIsThePointTheCameraLooksAt)
+{
+    play();
+    const GestureCapture::WorldPoint w = capture->screenToWorld(Strova::Point2D(cx(), cy()));
+    EXPECT_TRUE(w.hit);
+    EXPECT_NEAR(w.x, centre, 2);
+    EXPECT_NEAR(w.y, 500, 2);
+    // Below the picking plane's lower edge nothing is hit, which is not the point (0, 0).
+    stage->getCamera()->getParentSceneNode()->setPosition(Ogre::Real(centre), -400, 2000);
+    EXPECT_FALSE(capture->screenToWorld(Strova::Point2D(cx(), cy())).hit);
+}
+
+TEST_F(GestureCaptureTest, PlatformsAreNamedByTheCounterAndCostTheirMana)
+{
+    Lumbra::Character* p = play();
+    const std::string id = block('B')->getID();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(draw(right()), "Gesture Recognized: platform.\n");
+    auto* first = level->getBlockAt(int(centre));
+    ASSERT_NE(first, nullptr);
+    std::vector<std::string> ids;
+    for (Lumbra::GameObject* o : first->getObjects())
+        if (o->getID().find("platform") != std::string::npos)
+            ids.push_back(o->getID());
+    EXPECT_EQ(ids, (std::vector<std::string>{id + "platform00", id + "platform11"}));
+    EXPECT_DOUBLE_EQ(p->getMana(), 100 - 10 - 10) << "-10.7 counts as -10";
+    // Where the stroke started, plus the platform's offset.
+    Lumbra::GameObject* platform = first->getObjects().back();
+    const GestureCapture::WorldPoint start =
+        capture->screenToWorld(Strova::Point2D(cx(-60), cy(-60)));
+    EXPECT_NEAR(platform->getPosition().x, start.x - centre + 110, 2);
+    EXPECT_NEAR(platform->getPosition().y, start.y - 100 - 30, 2) << "the block stands at y 100";
+}
+
+TEST_F(GestureCaptureTest, CostsAreCheckedFirstAndGainsStopAtTheMaximum)
+{
+    Lumbra::Character* p = play();
+    struct Case {
+        const char* what;
+        double health, mana;
+        double healthAfter, manaAfter;
+        bool error;
+    };
+    // "health" costs 5 mana and heals 30.
+    const Case cases[] = {
+        {"a heal that fits", 50, 50, 80, 45, false},
+        {"a heal past the maximum stops there", 90, 50, 100, 45, false},
+        {"not enough mana: nothing at all", 50, 4, 50, 4, true},
+    };
+    for (const Case& c : cases) {
+        p->changeHealth(c.health - p->getHealth());
+        p->changeMana(c.mana - p->getMana());
+        EXPECT_EQ(draw(down()), "Gesture Recognized: health.\n") << c.what;
+        EXPECT_DOUBLE_EQ(p->getHealth(), c.healthAfter) << c.what;
+        EXPECT_DOUBLE_EQ(p->getMana(), c.manaAfter) << c.what;
+    }
+}
+
+TEST_F(GestureCaptureTest, ASecondCaptureTrainsOnceAndTakesNoNameOfTheFirst)
+{
+    play();
+    const std::size_t trained = capture->getTrainedCount();
+    made();
+    EXPECT_EQ(capture->getTrainedCount(), trained);
+    ASSERT_NE(capture->getTrailNode(), nullptr);
+    EXPECT_EQ(capture->getTrailNode()->getName(), "MouseEmitterNode");
+    // Recognition is as good as the first time: nothing was trained twice.
+    EXPECT_EQ(draw(down()), "Gesture Recognized: health.\n");
+    EXPECT_EQ(draw(right()), "Gesture Recognized: platform.\n");
+}
+
+} // namespace
