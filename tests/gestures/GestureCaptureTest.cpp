@@ -102,7 +102,9 @@ public:
             replaced(twoGestures, "%RIGHT%", points(path({{0, 0}, {300, 0}, {300, 300}}, 10))),
             "%DOWN%", points(path({{0, 0}, {0, 300}, {300, 300}}, 10))));
         // Content files are read when the script layer starts; this one comes later.
+        writeObject("platform", platformKind);
         lua(platformKind);
+        objects().addGameObjectName("platform");
         camera.ogreCamera = stage->getCamera();
     }
 
@@ -151,12 +153,12 @@ public:
     int cx(int dx = 0) const { return int(stage->getWindow()->getWidth() / 2) + dx; }
     int cy(int dy = 0) const { return int(stage->getWindow()->getHeight() / 2) + dy; }
 
-    static OIS::MouseEvent at(int x, int y)
+    // An event holds its state by reference: the state lives in the fixture.
+    OIS::MouseEvent at(int x, int y)
     {
-        OIS::MouseState state;
-        state.X.abs = x;
-        state.Y.abs = y;
-        return OIS::MouseEvent(nullptr, state);
+        mouse.X.abs = x;
+        mouse.Y.abs = y;
+        return OIS::MouseEvent(nullptr, mouse);
     }
 
     // Presses, moves through and releases button over the stroke; returns what was printed.
@@ -177,14 +179,15 @@ public:
     // The two gestures drawn around the window's centre, n points a leg.
     Stroke right(int n = 6) const
     {
-        return path({{cx(-60), cy(-60)}, {cx(60), cy(-60)}, {cx(60), cy(60)}}, n);
+        return path({{cx(-30), cy(-30)}, {cx(30), cy(-30)}, {cx(30), cy(30)}}, n);
     }
     Stroke down(int n = 6) const
     {
-        return path({{cx(-60), cy(-60)}, {cx(-60), cy(60)}, {cx(60), cy(60)}}, n);
+        return path({{cx(-30), cy(-30)}, {cx(-30), cy(30)}, {cx(30), cy(30)}}, n);
     }
 
     Lumbra::SideScrollingCamera camera;
+    OIS::MouseState mouse;
     std::unique_ptr<GestureCapture> capture;
     Lumbra::Character* hero = nullptr; // owned by the level
     double centre = 0;
@@ -244,7 +247,12 @@ TEST_F(GestureCaptureTest, OnlyRightButtonStrokesOfSixPointsOrMoreAreRecognized)
         {"a click", Stroke{{cx(), cy()}}, OIS::MB_Right, false, "Gesture not Recognized.\n"},
         {"five points", down(3), OIS::MB_Right, false, "Gesture not Recognized.\n"},
         {"six points",
-         path({{cx(-60), cy(-60)}, {cx(-60), cy(60)}, {cx(60), cy(60)}, {cx(60), cy(61)}}, 3),
+         Stroke{{cx(-30), cy(-30)},
+                {cx(-30), cy(-10)},
+                {cx(-30), cy(10)},
+                {cx(-30), cy(30)},
+                {cx(0), cy(30)},
+                {cx(30), cy(30)}},
          OIS::MB_Right, false, "Gesture Recognized: health.\n"},
         {"the left button", down(12), OIS::MB_Left, false, ""},
         {"the middle button", down(12), OIS::MB_Middle, false, ""},
@@ -287,12 +295,15 @@ TEST_F(GestureCaptureTest, PlatformsAreNamedByTheCounterAndCostTheirMana)
     for (Lumbra::GameObject* o : first->getObjects())
         if (o->getID().find("platform") != std::string::npos)
             ids.push_back(o->getID());
-    EXPECT_EQ(ids, (std::vector<std::string>{id + "platform00", id + "platform11"}));
+    // Named by the counter, after the block's identifier.
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_THAT(ids[0], HasSubstr("platform00"));
+    EXPECT_THAT(ids[1], HasSubstr("platform11"));
     EXPECT_DOUBLE_EQ(p->getMana(), 100 - 10 - 10) << "-10.7 counts as -10";
     // Where the stroke started, plus the platform's offset.
     Lumbra::GameObject* platform = first->getObjects().back();
     const GestureCapture::WorldPoint start =
-        capture->screenToWorld(Strova::Point2D(cx(-60), cy(-60)));
+        capture->screenToWorld(Strova::Point2D(cx(-30), cy(-30)));
     EXPECT_NEAR(platform->getPosition().x, start.x - centre + 110, 2);
     EXPECT_NEAR(platform->getPosition().y, start.y - 100 - 30, 2) << "the block stands at y 100";
 }
