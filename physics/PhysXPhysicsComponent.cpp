@@ -138,6 +138,9 @@ void PhysXPhysicsComponent::setMass(double mass)
 
 double PhysXPhysicsComponent::getMass() const
 {
+    // A body given no mass has the one its shape gave it: pushes scale with that.
+    if (actor && actorParams.mass <= 0)
+        return actor->getMass();
     return actorParams.mass;
 }
 

@@ -11,6 +11,7 @@
 #include "physics/BulletActor.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/RagdollComponent.h"
+#include "presentation/OgreRendererComponent.h"
 #include "presentation/SideScrollingCamera.h"
 
 #include <OGRE/OgreCamera.h>
@@ -147,6 +148,34 @@ public:
                                                    physics.get());
         capture->setLevel(level.get());
         return testing::internal::GetCapturedStdout();
+    }
+
+    // Names the two test gestures (right then down, down then right) and makes the capture anew.
+    void nameGestures(const std::string& rightDown, const std::string& downRight)
+    {
+        writeGestures(
+            replaced(replaced(replaced(replaced(twoGestures, "%RIGHT%",
+                                                points(path({{0, 0}, {300, 0}, {300, 300}}, 10))),
+                                       "%DOWN%", points(path({{0, 0}, {0, 300}, {300, 300}}, 10))),
+                              "\"platform\"", "\"" + rightDown + "\""),
+                     "\"health\"", "\"" + downRight + "\""));
+        made();
+    }
+
+    // The window pixel where a world point is seen.
+    std::pair<int, int> pixelOf(const Ogre::Vector3& world) const
+    {
+        Ogre::Camera* c = stage->getCamera();
+        const Ogre::Vector3 ndc = c->getProjectionMatrix() * (c->getViewMatrix() * world);
+        return {int((ndc.x + 1) / 2 * stage->getWindow()->getWidth()),
+                int((1 - ndc.y) / 2 * stage->getWindow()->getHeight())};
+    }
+
+    // A right-then-down stroke that starts at the pixel of a world point.
+    Stroke rightDownFrom(const Ogre::Vector3& world) const
+    {
+        const auto [x, y] = pixelOf(world);
+        return path({{x, y}, {x + 20, y}, {x + 20, y + 20}}, 6);
     }
 
     // Window pixels of the window's centre, offset by (dx, dy).
@@ -343,6 +372,65 @@ TEST_F(GestureCaptureTest, ASecondCaptureTrainsOnceAndTakesNoNameOfTheFirst)
     // Recognition is as good as the first time: nothing was trained twice.
     EXPECT_EQ(draw(down()), "Gesture Recognized: health.\n");
     EXPECT_EQ(draw(right()), "Gesture Recognized: platform.\n");
+}
+
+TEST_F(GestureCaptureTest, APushKillsTheNearestRagdollAndAFieldPushesEveryBodyAround)
+{
+    Lumbra::Character* p = play();
+    nameGestures("theForceRight", "forceField");
+    auto* b = block('B');
+    const double bx = b->getPosition().x;
+    // An enemy standing 150 to the right of the block's crate, a ragdoll.
+    auto* grunt = new Lumbra::Character("grunt");
+    auto* look = new Lumbra::OgreRendererComponent("grunt_renderer");
+    look->setMesh("enemy.mesh");
+    grunt->addGOC(look);
+    auto* body = new Lumbra::RagdollComponent("grunt_physics");
+    body->setCapsuleOffset(-115);
+    grunt->addGOC(body);
+    grunt->changePosition(-150, 0, 0);
+    Lumbra::OgreLevelBlock::attachObject(b, grunt);
+    for (int i = 0; i < 30; ++i)
+        physics->simulate(1.0 / 60.0);
+    int deaths = 0;
+    struct Count {
+        int& n;
+        void hear(Lumbra::Event*) { ++n; }
+    } count{deaths};
+    grunt->addEventListener(Lumbra::CharacterChangedEvent::DEATH, &count, &Count::hear);
+    const Ogre::Vector3 at(Ogre::Real(bx - 150), 200, 0);
+
+    // Nothing within 200 of where the stroke starts: no push, no cost.
+    EXPECT_EQ(draw(rightDownFrom(at + Ogre::Vector3(450, 0, 0))),
+              "Gesture Recognized: theForceRight.\n");
+    EXPECT_EQ(deaths, 0);
+    EXPECT_DOUBLE_EQ(p->getMana(), 100);
+
+    EXPECT_EQ(draw(rightDownFrom(at)), "Gesture Recognized: theForceRight.\n");
+    EXPECT_EQ(deaths, 1);
+    EXPECT_GT(body->getActor()->getLinearVelocity().x, 500) << "pushed to the right";
+    EXPECT_DOUBLE_EQ(p->getMana(), 90);
+
+    // The field around the crate at -300 pushes it away from where it is cast (from its
+    // right, so to the left) and the enemy, right of it, to the right.
+    Lumbra::GameObject* crate = nullptr;
+    for (Lumbra::GameObject* o : b->getObjects())
+        if (o->getID().find("c1_") != std::string::npos)
+            crate = o;
+    ASSERT_NE(crate, nullptr);
+    auto* box = dynamic_cast<Lumbra::PhysicsComponent*>(
+        crate->getComponent(Lumbra::ComponentFamily::PHYSICS));
+    ASSERT_NE(box, nullptr);
+    const Ogre::Vector3 between(Ogre::Real(bx - 250), 200, 0);
+    EXPECT_EQ(draw(path({{pixelOf(between).first, pixelOf(between).second},
+                         {pixelOf(between).first, pixelOf(between).second + 20},
+                         {pixelOf(between).first + 20, pixelOf(between).second + 20}},
+                        6)),
+              "Gesture Recognized: forceField.\n");
+    EXPECT_LT(box->getActor()->getLinearVelocity().x, -100);
+    EXPECT_EQ(deaths, 2) << "a ragdoll in the field dies";
+    EXPECT_NEAR(capture->getBlastNode()->getPosition().x, bx - 250, 20) << "a pixel is 14 units";
+    EXPECT_DOUBLE_EQ(p->getMana(), 85);
 }
 
 } // namespace
