@@ -482,7 +482,9 @@ bool GestureCapture::forceField()
         const double m = body->getMass();
         const double direction = o->getPosition().x >= rel ? 1 : -1;
         body->addForce(DVector3(direction * FORCE_X * m, FORCE_Y * m, 0));
-        if (dynamic_cast<RagdollComponent*>(body))
+        // The caster is thrown about by its own field but not killed by it: a defensive
+        // spell that ends the game of whoever casts it near themselves is no spell.
+        if (dynamic_cast<RagdollComponent*>(body) && o != level->getActivePlayer())
             o->raise(new CharacterChangedEvent(CharacterChangedEvent::DEATH, 0), true);
     }
     return true;

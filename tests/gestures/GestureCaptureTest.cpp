@@ -76,6 +76,16 @@ const char* const platformKind = "platform = {}\n"
                                  "  return o\n"
                                  "end\n";
 
+const char* const boxKind = "solidBoxPop = {}\n"
+                            "function solidBoxPop.make(id)\n"
+                            "  local o = GameObject(id)\n"
+                            "  local look = RendererComponent(id .. '_renderer')\n"
+                            "  look:setMesh('box.mesh')\n"
+                            "  o:addGOC(look)\n"
+                            "  o:addGOC(PhysicsComponent(id .. '_physics'))\n"
+                            "  return o\n"
+                            "end\n";
+
 std::string points(const Stroke& s)
 {
     std::string text;
@@ -312,12 +322,18 @@ TEST_F(GestureCaptureTest, TheWindowsCentreIsThePointTheCameraLooksAt)
     EXPECT_FALSE(capture->screenToWorld(Strova::Point2D(cx(), cy())).hit);
 }
 
-TEST_F(GestureCaptureTest, PlatformsAreNamedByTheCounterAndCostTheirMana)
+TEST_F(GestureCaptureTest, PlatformsAndBoxesAreNamedByTheCounterAndCostTheirMana)
 {
     Lumbra::Character* p = play();
+    writeObject("solidBoxPop", boxKind);
+    lua(boxKind);
+    objects().addGameObjectName("solidBoxPop");
+    nameGestures("platform", "block");
     const std::string id = block('B')->getID();
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(draw(right()), "Gesture Recognized: platform.\n");
+    const std::string dropped = draw(down());
+    EXPECT_THAT(dropped, HasSubstr("Gesture Recognized: block.\ngedropt met blockcoordinaten: ("));
     auto* first = level->getBlockAt(int(centre));
     ASSERT_NE(first, nullptr);
     std::vector<std::string> ids;
@@ -328,9 +344,19 @@ TEST_F(GestureCaptureTest, PlatformsAreNamedByTheCounterAndCostTheirMana)
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_THAT(ids[0], HasSubstr("platform00"));
     EXPECT_THAT(ids[1], HasSubstr("platform11"));
-    EXPECT_DOUBLE_EQ(p->getMana(), 100 - 10 - 10) << "-10.7 counts as -10";
+    EXPECT_DOUBLE_EQ(p->getMana(), 100 - 10 - 10 - 5) << "-10.7 counts as -10";
+    std::vector<std::string> boxes;
+    for (Lumbra::GameObject* o : first->getObjects())
+        if (o->getID().find("box") != std::string::npos)
+            boxes.push_back(o->getID());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], HasSubstr("box22"));
     // Where the stroke started, plus the platform's offset.
-    Lumbra::GameObject* platform = first->getObjects().back();
+    Lumbra::GameObject* platform = nullptr;
+    for (Lumbra::GameObject* o : first->getObjects())
+        if (o->getID().find("platform11") != std::string::npos)
+            platform = o;
+    ASSERT_NE(platform, nullptr);
     const GestureCapture::WorldPoint start =
         capture->screenToWorld(Strova::Point2D(cx(-30), cy(-30)));
     EXPECT_NEAR(platform->getPosition().x, start.x - centre + 110, 2);
