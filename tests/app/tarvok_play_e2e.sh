@@ -30,7 +30,8 @@ pressed_space=no
 for i in $(seq 600); do
   grep -q "ON_WON" "$dir/out.log" && break
   kill -0 $game 2>/dev/null || fail "the game ended while playing"
-  if [ $i -eq 10 ] && [ $pressed_space = no ]; then xdotool key space; pressed_space=yes; fi
+  # A jump every second: whatever the frame rate, one comes where a step must be jumped.
+  if [ $((i % 5)) -eq 0 ]; then xdotool key space; pressed_space=yes; fi
   sleep 0.2
 done
 xdotool keyup d
