@@ -2,6 +2,7 @@
 
 #include <Strova/FilterPreProcessor.h>
 #include <Strova/OneDollarAlgorithm.h>
+#include <Strova/ProcrustesAlgorithm.h>
 #include <Strova/ResamplePreProcessor.h>
 #include <Strova/RotateToZeroPreProcessor.h>
 #include <Strova/RubineAlgorithm.h>
@@ -16,12 +17,14 @@ namespace StrovaBench {
 
 const std::vector<std::string>& AlgorithmSetup::knownNames()
 {
-    static const std::vector<std::string> names = {"onedollar", "rubine", "tavel"};
+    static const std::vector<std::string> names = {"onedollar", "rubine", "tavel", "procrustes"};
     return names;
 }
 
-AlgorithmSetup::AlgorithmSetup(const std::string& name, double rubineFilter) : name(name)
+AlgorithmSetup::AlgorithmSetup(const std::string& name, const Tuning& tuning)
+    : name(name), tuning(tuning)
 {
+    const double rubineFilter = tuning.rubineFilter;
     if (name == "onedollar") {
         kind = Strova::Recognizer::ONE_DOLLAR;
         auto resample = std::make_unique<Strova::ResamplePreProcessor>();
@@ -56,6 +59,24 @@ AlgorithmSetup::AlgorithmSetup(const std::string& name, double rubineFilter) : n
         preprocessors.push_back(std::move(filter));
         preprocessors.push_back(std::move(resample));
         chainDescription = "filter 3, 3, resample 64 (the game's chain)";
+    } else if (name == "procrustes") {
+        kind = Strova::Recognizer::PROCRUSTES;
+        const std::unique_ptr<Strova::Algorithm> probe = makeAlgorithm();
+        const auto& made = static_cast<const Strova::ProcrustesAlgorithm&>(*probe);
+        std::ostringstream text;
+        if (tuning.procrustesFilter >= 0.0) {
+            auto filter = std::make_unique<Strova::FilterPreProcessor>();
+            filter->setXOffset(tuning.procrustesFilter);
+            filter->setYOffset(tuning.procrustesFilter);
+            preprocessors.push_back(std::move(filter));
+            text << "filter " << tuning.procrustesFilter << ", " << tuning.procrustesFilter << "; ";
+        } else {
+            text << "none; ";
+        }
+        text << "the algorithm resamples to " << made.getNumberOfPoints()
+             << " points, turns at most " << made.getAngleBound() << " degrees, direction weight "
+             << made.getDirectionWeight();
+        chainDescription = text.str();
     } else {
         throw std::invalid_argument("unknown algorithm: " + name);
     }
@@ -82,6 +103,16 @@ std::unique_ptr<Strova::Algorithm> AlgorithmSetup::makeAlgorithm() const
         return std::make_unique<Strova::RubineAlgorithm>();
     case Strova::Recognizer::TAVEL:
         return std::make_unique<Strova::TavelAlgorithm>();
+    case Strova::Recognizer::PROCRUSTES: {
+        auto made = std::make_unique<Strova::ProcrustesAlgorithm>();
+        if (tuning.procrustesPoints > 0)
+            made->setNumberOfPoints(tuning.procrustesPoints);
+        if (tuning.procrustesBound >= 0.0)
+            made->setAngleBound(tuning.procrustesBound);
+        if (tuning.procrustesDirections >= 0.0)
+            made->setDirectionWeight(tuning.procrustesDirections);
+        return made;
+    }
     }
     return nullptr;
 }

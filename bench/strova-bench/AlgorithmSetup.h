@@ -16,13 +16,24 @@ namespace StrovaBench {
 //   onedollar: resample 64, rotate to zero, scale 250, translate to origin
 //   rubine:    features of the drawing itself; optionally a filter first
 //   tavel:     the game's chain, filter 3, 3 and resample 64
+//   procrustes: no chain (it resamples itself), or a filter when asked
 class AlgorithmSetup {
 public:
+    // What the options may change; the defaults are the algorithms' own.
+    struct Tuning {
+        // Offsets of the filter in front of the statistical recognizer; negative
+        // for no chain at all.
+        double rubineFilter = -1.0;
+        // The closed-form matcher's settings; negative keeps its default.
+        int procrustesPoints = -1;
+        double procrustesBound = -1.0;
+        double procrustesDirections = -1.0;
+        double procrustesFilter = -1.0;
+    };
+
     static const std::vector<std::string>& knownNames();
 
-    // rubineFilter: offsets of the filter in front of the statistical
-    // recognizer; negative for no chain at all.
-    AlgorithmSetup(const std::string& name, double rubineFilter);
+    AlgorithmSetup(const std::string& name, const Tuning& tuning);
     AlgorithmSetup(const AlgorithmSetup&) = delete;
     AlgorithmSetup& operator=(const AlgorithmSetup&) = delete;
 
@@ -44,6 +55,7 @@ private:
     Strova::Recognizer::ALGORITHM kind;
     std::vector<std::unique_ptr<Strova::PreProcessor>> preprocessors;
     std::unique_ptr<Strova::PreProcessorChain> chain;
+    Tuning tuning;
 };
 
 } // namespace StrovaBench

@@ -11,12 +11,15 @@
 namespace StrovaBench {
 
 UserDependentRun::UserDependentRun(const UnistrokeLog& log, AlgorithmSetup& setup, int repeats,
-                                   unsigned long long seed, int maxExamples)
+                                   unsigned long long seed, int maxExamples, Grouping grouping)
     : log(log), setup(setup), repeats(repeats), seed(seed), maxExamples(maxExamples)
 {
     const std::vector<UnistrokeLog::Drawing>& drawings = log.getDrawings();
-    for (std::size_t i = 0; i < drawings.size(); ++i)
-        groups[{drawings[i].subject, drawings[i].speed}][drawings[i].className].push_back(i);
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        const std::string subject = grouping == EVERYBODY ? "all" : drawings[i].subject;
+        const std::string speed = grouping == SUBJECT_AND_SPEED ? drawings[i].speed : "all";
+        groups[{subject, speed}][drawings[i].className].push_back(i);
+    }
 }
 
 void UserDependentRun::run()
@@ -41,8 +44,11 @@ void UserDependentRun::run()
     for (int e = 1; e <= maxExamples; ++e)
         rows[static_cast<std::size_t>(e - 1)].examples = e;
 
+    misses.clear();
     for (const auto& group : groups) {
         const ClassMap& classes = group.second;
+        std::vector<long long>& missed = misses[group.first];
+        missed.assign(static_cast<std::size_t>(maxExamples), 0);
         for (int e = 1; e <= maxExamples; ++e) {
             Row& row = rows[static_cast<std::size_t>(e - 1)];
             for (int r = 0; r < repeats; ++r) {
@@ -91,6 +97,8 @@ void UserDependentRun::run()
                     if (list->getNumberOfScores() > 0 &&
                         list->getFirst().getGesture() == gestures[c].get())
                         ++row.hits;
+                    else
+                        ++missed[static_cast<std::size_t>(e - 1)];
                     ++row.trials;
                     delete list;
                 }

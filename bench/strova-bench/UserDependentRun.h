@@ -33,12 +33,22 @@ public:
         TimingSeries prepare;
     };
 
+    // Which drawings may train and test each other: the protocol's own groups, or
+    // looser ones that mix speeds or everybody (harder, for telling settings apart).
+    enum Grouping { SUBJECT_AND_SPEED, SUBJECT, EVERYBODY };
+
     UserDependentRun(const UnistrokeLog& log, AlgorithmSetup& setup, int repeats,
-                     unsigned long long seed, int maxExamples);
+                     unsigned long long seed, int maxExamples,
+                     Grouping grouping = SUBJECT_AND_SPEED);
 
     void run();
 
     const std::vector<Row>& getRows() const { return rows; }
+    // Misses per group (subject and speed) and E, for telling folds apart.
+    const std::map<std::pair<std::string, std::string>, std::vector<long long>>& getMisses() const
+    {
+        return misses;
+    }
     const TimingSeries& getPreprocess() const { return preprocess; }
     int getGroupCount() const { return static_cast<int>(groups.size()); }
     // Statistical recognizer only: preparations whose covariance needed a ridge.
@@ -58,6 +68,7 @@ private:
     std::map<std::pair<std::string, std::string>, ClassMap> groups;
     std::vector<std::unique_ptr<Example>> processed;
     std::vector<Row> rows;
+    std::map<std::pair<std::string, std::string>, std::vector<long long>> misses;
     TimingSeries preprocess;
     int regularised = 0;
     int preparations = 0;

@@ -29,7 +29,10 @@ struct Options {
     unsigned long long seed = 20070101ULL;
     std::vector<std::string> algorithms = StrovaBench::AlgorithmSetup::knownNames();
     bool gameShape = false;
-    double rubineFilter = -1.0;
+    StrovaBench::AlgorithmSetup::Tuning tuning;
+    bool folds = false;
+    StrovaBench::UserDependentRun::Grouping grouping =
+        StrovaBench::UserDependentRun::SUBJECT_AND_SPEED;
 };
 
 void usage(std::ostream& out)
@@ -41,12 +44,20 @@ void usage(std::ostream& out)
            "  --repeats R          trials per subject, speed and E (default 100); passes in "
            "--game-shape\n"
            "  --seed S             seed of the random splits (default 20070101)\n"
-           "  --algorithms LIST    comma-separated: onedollar,rubine,tavel (default all)\n"
+           "  --algorithms LIST    comma-separated: onedollar,rubine,tavel,procrustes (default "
+           "all)\n"
            "  --game-shape         time recognize for a game-shaped training set (7 gestures x 10 "
            "examples)\n"
            "  --rubine-filter D    put a filter with offsets D, D in front of the statistical "
            "recognizer\n"
-           "                       (default: none, features of the raw drawing)\n";
+           "                       (default: none, features of the raw drawing)\n"
+           "  --procrustes-points N, --procrustes-bound DEGREES, --procrustes-directions W,\n"
+           "  --procrustes-filter D\n"
+           "                       settings of the closed-form matcher (default: its own)\n"
+           "  --folds              misses per subject and speed as well\n"
+           "  --pool speeds|subjects  train and test across speeds, or across subjects and "
+           "speeds\n"
+           "                       (harder than the protocol; default: neither)\n";
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -82,7 +93,25 @@ bool parse(int argc, char** argv, Options& options)
             } else if (arg == "--game-shape") {
                 options.gameShape = true;
             } else if (arg == "--rubine-filter" && hasValue) {
-                options.rubineFilter = std::stod(argv[++i]);
+                options.tuning.rubineFilter = std::stod(argv[++i]);
+            } else if (arg == "--procrustes-points" && hasValue) {
+                options.tuning.procrustesPoints = std::stoi(argv[++i]);
+            } else if (arg == "--procrustes-bound" && hasValue) {
+                options.tuning.procrustesBound = std::stod(argv[++i]);
+            } else if (arg == "--procrustes-directions" && hasValue) {
+                options.tuning.procrustesDirections = std::stod(argv[++i]);
+            } else if (arg == "--procrustes-filter" && hasValue) {
+                options.tuning.procrustesFilter = std::stod(argv[++i]);
+            } else if (arg == "--pool" && hasValue) {
+                const std::string what = argv[++i];
+                if (what == "speeds")
+                    options.grouping = StrovaBench::UserDependentRun::SUBJECT;
+                else if (what == "subjects")
+                    options.grouping = StrovaBench::UserDependentRun::EVERYBODY;
+                else
+                    throw std::invalid_argument("pool");
+            } else if (arg == "--folds") {
+                options.folds = true;
             } else if (!arg.empty() && arg[0] != '-' && !dataGiven) {
                 options.data = arg;
                 dataGiven = true;
@@ -136,7 +165,7 @@ int main(int argc, char** argv)
 
     std::vector<std::unique_ptr<StrovaBench::AlgorithmSetup>> setups;
     for (const std::string& name : options.algorithms)
-        setups.push_back(std::make_unique<StrovaBench::AlgorithmSetup>(name, options.rubineFilter));
+        setups.push_back(std::make_unique<StrovaBench::AlgorithmSetup>(name, options.tuning));
 
     std::cout << "strova-bench: "
               << (options.gameShape ? "game-shaped training set" : "user-dependent protocol")
@@ -181,7 +210,8 @@ int main(int argc, char** argv)
         std::vector<std::string> summary;
         for (const std::unique_ptr<StrovaBench::AlgorithmSetup>& setup : setups) {
             const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-            StrovaBench::UserDependentRun run(log, *setup, options.repeats, options.seed, 9);
+            StrovaBench::UserDependentRun run(log, *setup, options.repeats, options.seed, 9,
+                                              options.grouping);
             run.run();
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -208,6 +238,14 @@ int main(int argc, char** argv)
                 std::ostringstream line;
                 line << n << " E=" << row.examples << " top1=" << percent(row.hits, row.trials);
                 summary.push_back(line.str());
+            }
+            if (options.folds) {
+                for (const auto& group : run.getMisses()) {
+                    std::cout << "misses " << group.first.first << "/" << group.first.second << ":";
+                    for (long long m : group.second)
+                        std::cout << " " << m;
+                    std::cout << "\n";
+                }
             }
             std::cout << "overall " << percent(hits, trials) << " (" << hits << "/" << trials
                       << ")\n";

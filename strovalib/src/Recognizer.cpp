@@ -4,6 +4,7 @@
 #include <Strova/NBestList.h>
 #include <Strova/OneDollarAlgorithm.h>
 #include <Strova/PreProcessorChain.h>
+#include <Strova/ProcrustesAlgorithm.h>
 #include <Strova/RubineAlgorithm.h>
 #include <Strova/TavelAlgorithm.h>
 
@@ -93,6 +94,9 @@ void Recognizer::assignAlgorithm()
         break;
     case TAVEL:
         algorithmObject = new TavelAlgorithm();
+        break;
+    case PROCRUSTES:
+        algorithmObject = new ProcrustesAlgorithm();
         break;
     default:
         algorithmObject = nullptr;

@@ -86,7 +86,8 @@ TEST_P(Accuracy, LeaveOneOutOnTheSample)
 INSTANTIATE_TEST_SUITE_P(Algorithms, Accuracy,
                          testing::Values(AccuracyCase{Recognizer::ONE_DOLLAR, 90.0},
                                          AccuracyCase{Recognizer::RUBINE, 80.0},
-                                         AccuracyCase{Recognizer::TAVEL, 80.0}),
+                                         AccuracyCase{Recognizer::TAVEL, 80.0},
+                                         AccuracyCase{Recognizer::PROCRUSTES, 95.0}),
                          [](const testing::TestParamInfo<AccuracyCase>& info) {
                              return TestChains::name(info.param.kind);
                          });

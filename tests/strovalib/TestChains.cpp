@@ -43,6 +43,8 @@ std::string TestChains::name(Strova::Recognizer::ALGORITHM kind)
         return "Rubine";
     case Strova::Recognizer::TAVEL:
         return "Tavel";
+    case Strova::Recognizer::PROCRUSTES:
+        return "Procrustes";
     }
     return "Unknown";
 }

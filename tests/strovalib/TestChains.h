@@ -15,7 +15,8 @@ namespace StrovaTest {
 
 // The preprocessors each algorithm is measured with: one-dollar with resample
 // 64, rotate to zero, scale 250, translate to origin; Rubine on the drawing
-// itself; the angle sequence with the game's filter 3, 3 and resample 64.
+// itself; the angle sequence with the game's filter 3, 3 and resample 64; the
+// closed-form matcher on the drawing itself (it resamples on its own).
 class TestChains {
 public:
     TestChains();

@@ -18,9 +18,9 @@ class PreProcessorChain;
 // object; it does not own the gestures.
 class STROVA_API Recognizer {
 public:
-    // Fixed underlying type: values other than these three are valid and
-    // select no algorithm.
-    enum ALGORITHM : int { ONE_DOLLAR = 1, RUBINE = 2, TAVEL = 3 };
+    // Fixed underlying type: values other than these are valid and select no
+    // algorithm.
+    enum ALGORITHM : int { ONE_DOLLAR = 1, RUBINE = 2, TAVEL = 3, PROCRUSTES = 4 };
 
     // The process-wide instance, created on first use.
     static Recognizer& getInstance();
@@ -48,7 +48,7 @@ public:
     void prepareForRecognition();
     // Runs the input chain over the gesture (changing its examples) and returns
     // the algorithm's new list, owned by the caller; null when the algorithm
-    // kind is none of the three.
+    // kind is none of the known ones.
     NBestList* recognize(Gesture* gesture);
     // Forgets every trained gesture and what the algorithm made of them, so that a new
     // training starts clean; the gestures themselves stay their owner's. Chains and the
