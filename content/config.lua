@@ -16,8 +16,12 @@ function config.make()
     c:define("TEMPLATE_FILEEXTENSION", ".lua")
     c:define("GESTURE_DIRECTORY", "gestures/")
     c:define("GESTURE_FILEEXTENSION", ".xml")
-    -- A drawn stroke whose best match scores below this (0 to 100) casts nothing; 0 casts
-    -- whatever matches best. 78 rejects nine scribbles in ten and no true spell.
+    -- How drawn strokes are recognized: "TAVEL" (the sequence of stroke directions),
+    -- "PROCRUSTES" (the nearest shape at its best turn) or "ONE_DOLLAR".
+    c:define("GESTURE_ALGORITHM", "TAVEL")
+    -- A drawn stroke whose best match scores below this casts nothing; 0 casts whatever matches
+    -- best. TAVEL scores 0 to 100: 78 rejects nine scribbles in ten and no true spell.
+    -- PROCRUSTES scores -1 to 1, ONE_DOLLAR 0 to 1 (bench_gestures measures a value for each).
     c:define("GESTURE_MINIMUM_SCORE", "0")
     c:define("SOUND_DIRECTORY", "sounds/")
     c:define("SOUND_FILEEXTENSION", ".wav")

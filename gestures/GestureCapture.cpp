@@ -19,12 +19,9 @@
 #include "script/IObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 
-#include <Strova/FilterPreProcessor.h>
 #include <Strova/Gesture.h>
 #include <Strova/NBestList.h>
-#include <Strova/PreProcessorChain.h>
 #include <Strova/Recognizer.h>
-#include <Strova/ResamplePreProcessor.h>
 #include <Strova/Score.h>
 
 #include <OGRE/OgreCamera.h>
@@ -54,16 +51,10 @@ constexpr int RIGHT_BUTTON = OIS::MB_Right;
 
 // The preprocessing steps live as long as the process: chains the recognizer retires still
 // point at them.
-Strova::FilterPreProcessor& filter()
+GestureRecognizerSetup& recognizerSetup()
 {
-    static Strova::FilterPreProcessor step;
-    return step;
-}
-
-Strova::ResamplePreProcessor& resampler()
-{
-    static Strova::ResamplePreProcessor step;
-    return step;
+    static GestureRecognizerSetup setup;
+    return setup;
 }
 
 GameObject* makeObject(const std::string& kind, const std::string& id)
@@ -97,13 +88,18 @@ GestureCapture::GestureCapture(Ogre::Root* root, Ogre::SceneManager* sceneManage
     : root(root), sceneManager(sceneManager), renderWindow(renderWindow), camera(camera),
       physicsScene(physicsScene)
 {
-    setUpRecognizer();
-    loadGestures();
     if (Config* config = getConfig()) {
         const std::string value = config->get("GESTURE_MINIMUM_SCORE");
         if (!value.empty())
             minimumScore = std::atof(value.c_str());
+        const std::string name = config->get("GESTURE_ALGORITHM");
+        if (!name.empty() && !GestureRecognizerSetup::algorithmFromName(name, algorithm))
+            std::cout << "config.lua: unknown GESTURE_ALGORITHM \"" << name
+                      << "\" (TAVEL, PROCRUSTES or ONE_DOLLAR); using "
+                      << GestureRecognizerSetup::nameOf(algorithm) << "." << std::endl;
     }
+    setUpRecognizer();
+    loadGestures();
     if (sceneManager) {
         buildPickingPlane();
         trailObject = buildEffect("mouseEmitter", "mouseEmitter200", TRAIL_NODE, trailNode);
@@ -130,14 +126,7 @@ void GestureCapture::setUpRecognizer()
 {
     Strova::Recognizer& recognizer = Strova::Recognizer::getInstance();
     recognizer.clearTraining();
-    auto* chain = new Strova::PreProcessorChain();
-    recognizer.setAlgorithm(Strova::Recognizer::TAVEL);
-    filter().setXOffset(3.0);
-    filter().setYOffset(3.0);
-    resampler().setNumberOfPoints(64);
-    chain->add(&filter());
-    chain->add(&resampler());
-    recognizer.setPreProcessorChain(chain);
+    recognizerSetup().applyTo(recognizer, algorithm);
 }
 
 void GestureCapture::loadGestures()
@@ -292,7 +281,7 @@ void GestureCapture::recognize()
             Strova::Recognizer::getInstance().recognize(&input));
         if (list && list->getNumberOfScores() > 0) {
             const Strova::Score best = list->getFirst();
-            if (best.getGesture() && best.getScore() >= minimumScore)
+            if (best.getGesture() && (minimumScore <= 0.0 || best.getScore() >= minimumScore))
                 name = best.getGesture()->getName();
         }
     }

@@ -5,9 +5,11 @@
 #include "control/OISKeyListener.h"
 #include "control/OISMouseListener.h"
 #include "core/EventDispatcher.h"
+#include "gestures/GestureRecognizerSetup.h"
 
 #include <Strova/GestureExample.h>
 #include <Strova/Point2D.h>
+#include <Strova/Recognizer.h>
 
 #include <map>
 #include <memory>
@@ -78,8 +80,10 @@ public:
     bool isPaused() const { return paused; }
     void setObjectCounter(int value) { objectCounter = value; }
     int getObjectCounter() const { return objectCounter; }
-    // A stroke whose best score stays below this casts nothing; 0 casts the best match.
+    // A stroke whose best score stays below this casts nothing; 0 or less casts the best match.
     void setMinimumScore(double value) { minimumScore = value; }
+    // The recognizer's algorithm, from "GESTURE_ALGORITHM" in the configuration.
+    Strova::Recognizer::ALGORITHM getAlgorithm() const { return algorithm; }
 
     const std::map<std::string, int>& getManaCosts() const { return manaCosts; }
     const std::map<std::string, int>& getHealthCosts() const { return healthCosts; }
@@ -128,6 +132,7 @@ private:
     Strova::Point2D lastPoint;
     int objectCounter = 0;
     double minimumScore = 0.0;
+    Strova::Recognizer::ALGORITHM algorithm = GestureRecognizerSetup::defaultAlgorithm;
     // Trained gestures: the recognizer keeps pointers to them until its training is cleared.
     std::vector<std::unique_ptr<Strova::Gesture>> gestures;
     std::vector<std::unique_ptr<Strova::GestureExample<Strova::Point2D>>> examples;

@@ -1,25 +1,26 @@
 // How well the game tells its spells apart: the recognizer set up as the game sets it up, trained
 // from the shipped gesture file, recognizes fresh strokes of another simulated hand; then random
-// scribbles show which minimum score would reject doodles without losing real spells.
-// Prints "name: value unit" lines.
+// scribbles show which minimum score would reject doodles without losing real spells. Every
+// algorithm the game may choose is measured on the same strokes, and a table puts them side by
+// side. Prints "name: value unit" lines.
 //
 //   bench_gestures [GESTURE_FILE [SEED]]
 
 #include "HandModel.h"
+#include "gestures/GestureRecognizerSetup.h"
 #include "Random.h"
 #include "Spells.h"
 
-#include <Strova/FilterPreProcessor.h>
 #include <Strova/Gesture.h>
 #include <Strova/GestureExample.h>
 #include <Strova/NBestList.h>
-#include <Strova/PreProcessorChain.h>
 #include <Strova/Recognizer.h>
-#include <Strova/ResamplePreProcessor.h>
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,22 +38,23 @@ typedef Strova::GestureExample<Strova::Point2D> Example;
 
 const int strokesPerSpell = 200;
 const int scribbleCount = 1000;
-const double candidateThresholds[] = {50, 55, 60, 65, 70, 72, 74, 76, 78, 80, 85};
+// Minimum scores worth trying, on each algorithm's own scale.
+std::vector<double> candidateThresholds(Strova::Recognizer::ALGORITHM kind)
+{
+    switch (kind) {
+    case Strova::Recognizer::PROCRUSTES: // cosine similarity, -1 to 1
+        return {0.5, 0.6, 0.7, 0.75, 0.8, 0.82, 0.84, 0.86, 0.88, 0.9, 0.92, 0.94};
+    case Strova::Recognizer::ONE_DOLLAR: // 0 to 1
+        return {0.5, 0.6, 0.65, 0.7, 0.72, 0.74, 0.76, 0.78, 0.8, 0.82, 0.85};
+    default: // 0 to 100
+        return {50, 55, 60, 65, 70, 72, 74, 76, 78, 80, 85};
+    }
+}
 
 // The recognizer as the game configures it, trained from a gesture file.
 class GameRecognizer {
 public:
-    GameRecognizer()
-    {
-        filter.setXOffset(3.0);
-        filter.setYOffset(3.0);
-        resample.setNumberOfPoints(64);
-        Strova::PreProcessorChain* chain = new Strova::PreProcessorChain();
-        chain->add(&filter);
-        chain->add(&resample);
-        recognizer.setAlgorithm(Strova::Recognizer::TAVEL);
-        recognizer.setPreProcessorChain(chain);
-    }
+    explicit GameRecognizer(Strova::Recognizer::ALGORITHM kind) { setup.applyTo(recognizer, kind); }
 
     // Element names below the root do not matter, as in the game; attributes do.
     bool load(const std::string& path, std::string& error)
@@ -129,8 +131,7 @@ public:
 
 private:
     // The recognizer holds on to all of these, so it goes first.
-    Strova::FilterPreProcessor filter;
-    Strova::ResamplePreProcessor resample;
+    Lumbra::GestureRecognizerSetup setup;
     std::vector<std::unique_ptr<Strova::Gesture>> gestures;
     std::vector<std::unique_ptr<Example>> examples;
     Strova::Recognizer recognizer;
@@ -222,37 +223,59 @@ double percentile(std::vector<double> values, double p)
     return values[std::min(i, values.size() - 1)];
 }
 
-} // namespace
+// What one algorithm achieved, for the table at the end.
+struct Outcome {
+    std::string name;
+    double accuracy = 0.0;
+    int misrecognized = 0;
+    double leadMin = 0.0;
+    double recommended = 0.0;
+    long scribblesRejected = 0;
+    long gesturesLost = 0;
+    double recognizeMicroseconds = 0.0;
+};
 
-int main(int argc, char** argv)
+// Runs one algorithm over the spells' strokes and the scribbles; false when the file did not load.
+bool measure(Strova::Recognizer::ALGORITHM kind, const std::string& file,
+             const std::vector<std::vector<GestureGen::Stroke>>& strokes,
+             const std::vector<GestureGen::Stroke>& scribbles, Outcome& outcome)
 {
-    const std::string file = argc > 1 ? argv[1] : TARVOK_GESTURE_FILE;
-    const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 8675309ull;
+    const std::string tag = [&] {
+        std::string lower = Lumbra::GestureRecognizerSetup::nameOf(kind);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+    }();
+    const char* const n = tag.c_str();
+    outcome.name = Lumbra::GestureRecognizerSetup::nameOf(kind);
 
-    GameRecognizer recognizer;
+    GameRecognizer recognizer(kind);
     std::string error;
     if (!recognizer.load(file, error)) {
         std::fprintf(stderr, "bench_gestures: %s\n", error.c_str());
-        return 1;
+        return false;
     }
-    std::printf("gestures_training_examples: %zu examples\n", recognizer.exampleCount());
+    std::printf("\n== %s ==\n", outcome.name.c_str());
+    std::printf("gestures_%s_training_examples: %zu examples\n", n, recognizer.exampleCount());
 
-    // Fresh strokes by another hand, never seen in training.
     const std::vector<GestureGen::Spell>& spells = GestureGen::spells();
-    const std::vector<std::vector<GestureGen::Stroke>> strokes =
-        GestureGen::drawSpells(GestureGen::otherHand(), seed, strokesPerSpell);
     std::map<std::pair<std::string, std::string>, int> confusions;
     std::vector<double> trueScores;
     std::vector<double> margins;
     // The smallest lead of each spell over each runner-up: where confusions would start.
     std::map<std::pair<std::string, std::string>, double> closest;
     std::vector<double> eventCounts;
+    std::vector<double> times;
     int correctTotal = 0;
     int total = 0;
     for (std::size_t i = 0; i < spells.size(); ++i) {
         int correct = 0;
         for (const GestureGen::Stroke& stroke : strokes[i]) {
+            const auto start = std::chrono::steady_clock::now();
             const GameRecognizer::Result result = recognizer.recognize(stroke);
+            times.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count());
             trueScores.push_back(result.score);
             eventCounts.push_back(static_cast<double>(stroke.size()));
             if (result.name == spells[i].name) {
@@ -268,62 +291,112 @@ int main(int argc, char** argv)
         }
         correctTotal += correct;
         total += static_cast<int>(strokes[i].size());
-        std::printf("gestures_top1_accuracy_%s: %.1f %%\n", spells[i].name,
+        std::printf("gestures_%s_top1_accuracy_%s: %.1f %%\n", n, spells[i].name,
                     100.0 * correct / static_cast<double>(strokes[i].size()));
     }
-    std::printf("gestures_test_strokes: %d strokes\n", total);
-    std::printf("gestures_top1_accuracy: %.2f %%\n", 100.0 * correctTotal / total);
-    std::printf("gestures_misrecognized: %d strokes\n", total - correctTotal);
+    outcome.accuracy = 100.0 * correctTotal / total;
+    outcome.misrecognized = total - correctTotal;
+    outcome.leadMin = percentile(margins, 0);
+    outcome.recognizeMicroseconds = percentile(times, 50);
+    std::printf("gestures_%s_test_strokes: %d strokes\n", n, total);
+    std::printf("gestures_%s_top1_accuracy: %.2f %%\n", n, outcome.accuracy);
+    std::printf("gestures_%s_misrecognized: %d strokes\n", n, outcome.misrecognized);
     std::vector<std::pair<int, std::pair<std::string, std::string>>> ranked;
     for (const auto& c : confusions)
         ranked.push_back({c.second, c.first});
     std::sort(ranked.begin(), ranked.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     for (std::size_t k = 0; k < ranked.size() && k < 10; ++k)
-        std::printf("gestures_confusion_%s_as_%s: %d strokes\n", ranked[k].second.first.c_str(),
-                    ranked[k].second.second.c_str(), ranked[k].first);
+        std::printf("gestures_%s_confusion_%s_as_%s: %d strokes\n", n,
+                    ranked[k].second.first.c_str(), ranked[k].second.second.c_str(),
+                    ranked[k].first);
     std::vector<std::pair<double, std::pair<std::string, std::string>>> near;
     for (const auto& c : closest)
         near.push_back({c.second, c.first});
     std::sort(near.begin(), near.end());
     for (std::size_t k = 0; k < near.size() && k < 3; ++k)
-        std::printf("gestures_closest_%s_over_%s: %.1f points\n", near[k].second.first.c_str(),
-                    near[k].second.second.c_str(), near[k].first);
-    std::printf("gestures_lead_over_runner_up_min: %.1f points\n", percentile(margins, 0));
-    std::printf("gestures_lead_over_runner_up_median: %.1f points\n", percentile(margins, 50));
-    std::printf("gestures_events_per_stroke_median: %.0f events\n", percentile(eventCounts, 50));
+        std::printf("gestures_%s_closest_%s_over_%s: %.3f points\n", n,
+                    near[k].second.first.c_str(), near[k].second.second.c_str(), near[k].first);
+    std::printf("gestures_%s_lead_over_runner_up_min: %.3f points\n", n, outcome.leadMin);
+    std::printf("gestures_%s_lead_over_runner_up_median: %.3f points\n", n,
+                percentile(margins, 50));
+    std::printf("gestures_%s_events_per_stroke_median: %.0f events\n", n,
+                percentile(eventCounts, 50));
+    std::printf("gestures_%s_recognize_median: %.1f us\n", n, outcome.recognizeMicroseconds);
 
-    // Scores run from 0 (every step opposite) to 100 (every step the same direction); higher is
-    // better, the list comes best first.
-    GestureGen::Random rng(seed ^ 0x5c81bb1e5ull);
     std::vector<double> scribbleScores;
-    for (int k = 0; k < scribbleCount; ++k)
-        scribbleScores.push_back(recognizer.recognize(scribble(k % 3, rng)).score);
-    std::printf("gestures_true_best_score_min: %.1f points\n", percentile(trueScores, 0));
-    std::printf("gestures_true_best_score_p1: %.1f points\n", percentile(trueScores, 1));
-    std::printf("gestures_true_best_score_median: %.1f points\n", percentile(trueScores, 50));
-    std::printf("gestures_scribble_best_score_median: %.1f points\n",
+    for (const GestureGen::Stroke& stroke : scribbles)
+        scribbleScores.push_back(recognizer.recognize(stroke).score);
+    std::printf("gestures_%s_true_best_score_min: %.3f points\n", n, percentile(trueScores, 0));
+    std::printf("gestures_%s_true_best_score_p1: %.3f points\n", n, percentile(trueScores, 1));
+    std::printf("gestures_%s_true_best_score_median: %.3f points\n", n, percentile(trueScores, 50));
+    std::printf("gestures_%s_scribble_best_score_median: %.3f points\n", n,
                 percentile(scribbleScores, 50));
-    std::printf("gestures_scribble_best_score_p99: %.1f points\n", percentile(scribbleScores, 99));
-    std::printf("gestures_scribble_best_score_max: %.1f points\n", percentile(scribbleScores, 100));
+    std::printf("gestures_%s_scribble_best_score_p99: %.3f points\n", n,
+                percentile(scribbleScores, 99));
+    std::printf("gestures_%s_scribble_best_score_max: %.3f points\n", n,
+                percentile(scribbleScores, 100));
 
     // The recommendation keeps at most one real spell in a thousand from being rejected and takes
     // the highest such candidate, less one step for hands that differ more from the training one.
-    double recommended = candidateThresholds[0];
-    double previous = candidateThresholds[0];
-    for (const double threshold : candidateThresholds) {
-        const long rejected = std::count_if(scribbleScores.begin(), scribbleScores.end(),
-                                            [&](double s) { return s < threshold; });
-        const long lost = std::count_if(trueScores.begin(), trueScores.end(),
-                                        [&](double s) { return s < threshold; });
-        std::printf("gestures_min_score_%.0f_scribbles_rejected: %ld scribbles\n", threshold,
-                    rejected);
-        std::printf("gestures_min_score_%.0f_gestures_lost: %ld strokes\n", threshold, lost);
+    const std::vector<double> candidates = candidateThresholds(kind);
+    double recommended = candidates.front();
+    double previous = candidates.front();
+    const auto rejectedAt = [&](double threshold) {
+        return static_cast<long>(std::count_if(scribbleScores.begin(), scribbleScores.end(),
+                                               [&](double s) { return s < threshold; }));
+    };
+    const auto lostAt = [&](double threshold) {
+        return static_cast<long>(std::count_if(trueScores.begin(), trueScores.end(),
+                                               [&](double s) { return s < threshold; }));
+    };
+    for (const double threshold : candidates) {
+        const long lost = lostAt(threshold);
+        std::printf("gestures_%s_min_score_%g_scribbles_rejected: %ld scribbles\n", n, threshold,
+                    rejectedAt(threshold));
+        std::printf("gestures_%s_min_score_%g_gestures_lost: %ld strokes\n", n, threshold, lost);
         if (lost * 1000 <= static_cast<long>(trueScores.size())) {
             recommended = previous;
             previous = threshold;
         }
     }
-    std::printf("gestures_recommended_min_score: %.0f points\n", recommended);
+    outcome.recommended = recommended;
+    outcome.scribblesRejected = rejectedAt(recommended);
+    outcome.gesturesLost = lostAt(recommended);
+    std::printf("gestures_%s_recommended_min_score: %g points\n", n, recommended);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string file = argc > 1 ? argv[1] : TARVOK_GESTURE_FILE;
+    const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 8675309ull;
+
+    // Fresh strokes by another hand, never seen in training, and doodles that are no spell; every
+    // algorithm sees the same ones.
+    const std::vector<std::vector<GestureGen::Stroke>> strokes =
+        GestureGen::drawSpells(GestureGen::otherHand(), seed, strokesPerSpell);
+    GestureGen::Random rng(seed ^ 0x5c81bb1e5ull);
+    std::vector<GestureGen::Stroke> scribbles;
+    for (int k = 0; k < scribbleCount; ++k)
+        scribbles.push_back(scribble(k % 3, rng));
+
+    std::vector<Outcome> outcomes;
+    for (Strova::Recognizer::ALGORITHM kind : Lumbra::GestureRecognizerSetup::algorithms()) {
+        Outcome outcome;
+        if (!measure(kind, file, strokes, scribbles, outcome))
+            return 1;
+        outcomes.push_back(outcome);
+    }
+
+    std::printf("\n== side by side (%d scribbles) ==\n", scribbleCount);
+    std::printf("%-11s %8s %7s %10s %12s %10s %6s %9s\n", "algorithm", "top1", "missed", "lead min",
+                "min score", "rejected", "lost", "us");
+    for (const Outcome& o : outcomes)
+        std::printf("%-11s %7.2f%% %7d %10.3f %12g %10ld %6ld %9.1f\n", o.name.c_str(), o.accuracy,
+                    o.misrecognized, o.leadMin, o.recommended, o.scribblesRejected, o.gesturesLost,
+                    o.recognizeMicroseconds);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreSceneNode.h>
+#include <Strova/Recognizer.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -305,8 +306,9 @@ TEST_F(GestureCaptureTest, OnlyRightButtonStrokesOfSixPointsOrMoreAreRecognized)
         capture->setPaused(false);
         EXPECT_EQ(said, c.says) << c.what;
         EXPECT_FALSE(capture->isDrawing()) << c.what;
-        if (c.button == OIS::MB_Right)
+        if (c.button == OIS::MB_Right) {
             EXPECT_EQ(capture->getTrailNode()->getPosition(), Ogre::Vector3::ZERO) << c.what;
+        }
     }
 }
 
@@ -384,6 +386,40 @@ TEST_F(GestureCaptureTest, CostsAreCheckedFirstAndGainsStopAtTheMaximum)
         EXPECT_EQ(draw(down()), "Gesture Recognized: health.\n") << c.what;
         EXPECT_DOUBLE_EQ(p->getHealth(), c.healthAfter) << c.what;
         EXPECT_DOUBLE_EQ(p->getMana(), c.manaAfter) << c.what;
+    }
+}
+
+// The configuration picks the recognizer; a name it does not know is said and the default kept.
+// Every choice tells the two test gestures apart.
+TEST_F(GestureCaptureTest, TheConfigurationChoosesTheAlgorithm)
+{
+    play();
+    // Names that cast nothing: every capture here serves the same level.
+    nameGestures("right", "down");
+    struct Case {
+        const char* name;
+        Strova::Recognizer::ALGORITHM kind;
+        bool complains;
+    };
+    const Case cases[] = {
+        {"PROCRUSTES", Strova::Recognizer::PROCRUSTES, false},
+        {"ONE_DOLLAR", Strova::Recognizer::ONE_DOLLAR, false},
+        {"procrustes", Strova::Recognizer::TAVEL, true},
+        {"RUBINE", Strova::Recognizer::TAVEL, true},
+        {"TAVEL", Strova::Recognizer::TAVEL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lua(std::string("getConfig():define('GESTURE_ALGORITHM', '") + c.name + "')");
+        const std::string said = made();
+        EXPECT_EQ(capture->getAlgorithm(), c.kind);
+        EXPECT_EQ(Strova::Recognizer::getInstance().getAlgorithm(), c.kind);
+        EXPECT_EQ(said.find("unknown GESTURE_ALGORITHM \"" + std::string(c.name) + "\"") !=
+                      std::string::npos,
+                  c.complains)
+            << said;
+        EXPECT_EQ(draw(right(12)), "Gesture Recognized: right.\n");
+        EXPECT_EQ(draw(down(12)), "Gesture Recognized: down.\n");
     }
 }
 
