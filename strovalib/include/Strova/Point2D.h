@@ -5,6 +5,8 @@
 
 namespace Strova {
 
+// A position of a drawing, in whatever units the input device gives; a plain
+// value that owns nothing.
 class STROVA_API Point2D {
 public:
     Point2D();

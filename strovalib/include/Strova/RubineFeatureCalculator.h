@@ -11,6 +11,7 @@ namespace Strova {
 
 // Computes one feature at a time of one example, caching what several
 // features share: the bounding box, the ends distance and the turning angles.
+// The example is not owned.
 class STROVA_API RubineFeatureCalculator {
 public:
     RubineFeatureCalculator();

@@ -9,6 +9,7 @@
 namespace Strova {
 
 // One pen-down to pen-up part of a drawing. Only Stroke<Point2D> is built.
+// It owns its point list; copies are deep.
 template <class P>
 class STROVA_API Stroke {
 public:
