@@ -12,7 +12,11 @@ game=""
 dir=$(mktemp -d)
 finish() { xdotool keyup d 2>/dev/null; [ -n "$game" ] && kill -9 "$game" 2>/dev/null; rm -rf "$dir"; }
 trap finish EXIT
-fail() { echo "FAIL: $*"; tail -30 "$dir/out.log"; exit 1; }
+fail() {
+  echo "FAIL: $*"; tail -30 "$dir/out.log"
+  echo "--- Ogre.log (pages shown, input):"; grep -E "Web view on screen|OIS|input" "$dir/Ogre.log" 2>/dev/null | tail -10
+  exit 1
+}
 
 game_folder "$rundir" "$dir"
 
@@ -32,6 +36,9 @@ for i in $(seq 600); do
   kill -0 $game 2>/dev/null || fail "the game ended while playing"
   # A jump every second: whatever the frame rate, one comes where a step must be jumped.
   if [ $((i % 5)) -eq 0 ]; then xdotool key space; pressed_space=yes; fi
+  # D pressed again every few seconds, as a player whose character stands still would: on a
+  # heavily loaded machine the first press has, rarely, gone unanswered.
+  if [ $((i % 15)) -eq 0 ]; then xdotool keyup d keydown d; fi
   sleep 0.2
 done
 xdotool keyup d
