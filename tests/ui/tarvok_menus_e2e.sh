@@ -24,37 +24,6 @@ game_folder "$rundir" "$dir"
 "$scripts/ogre-dialog" accept 60 || fail "dialog did not appear"
 win=$(game_window) || fail "game window did not appear"
 
-# Window pixels, 0-255 "r g b", at x y of the game's window (1024x768).
-pixel() {
-  import -window "$win" -crop "1x1+$1+$2" txt:- 2>/dev/null |
-    sed -n 's/.*srgba\?(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
-}
-# wait_for WHAT TIMEOUT X Y TEST: TEST is an awk condition on r, g, b.
-wait_for() {
-  local what=$1 deadline=$((SECONDS + $2)) x=$3 y=$4 cond=$5 p
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 $game 2>/dev/null || fail "the game ended while waiting for $what"
-    p=$(pixel "$x" "$y")
-    [ -n "$p" ] && echo "$p" | awk "{ r=\$1; g=\$2; b=\$3; exit !($cond) }" && return 0
-    sleep 0.2
-  done
-  fail "$what did not appear (pixel at $x,$y: $(pixel "$x" "$y"))"
-}
-# A click as a hand makes it: pointer there, press, a moment, release.
-click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
-}
-# wait_line TEXT COUNT TIMEOUT: until the console holds TEXT COUNT times; false after TIMEOUT s.
-wait_line() {
-  local deadline=$((SECONDS + $3))
-  while [ $SECONDS -lt $deadline ]; do
-    [ "$(grep -c -F -- "$1" "$dir/out.log")" -ge "$2" ] && return 0
-    kill -0 $game 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
 # The game logs each page as it reaches the screen.
 shown=0
 wait_page() { # VIEW TIMEOUT: the next time VIEW reaches the screen

@@ -23,16 +23,6 @@ game_folder "$rundir" "$dir"
 "$scripts/ogre-dialog" accept 60 || fail "dialog did not appear"
 win=$(game_window) || fail "game window did not appear"
 
-# wait_line TEXT COUNT TIMEOUT: until the console holds TEXT COUNT times; false after TIMEOUT s.
-wait_line() {
-  local deadline=$((SECONDS + $3))
-  while [ $SECONDS -lt $deadline ]; do
-    [ "$(grep -c -F -- "$1" "$dir/out.log")" -ge "$2" ] && return 0
-    kill -0 $game 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
 wait_line "Gesture from" 1 90 || fail "the gesture files were not read"
 grep -q "Gesture from gestures/spells.xml loaded." "$dir/out.log" ||
   fail "the spells were not loaded: $(grep "Gesture from" "$dir/out.log")"
@@ -42,22 +32,6 @@ winx=$X; winy=$Y; winw=$WIDTH; winh=$HEIGHT
 # The HUD and menu positions below are those of the default window.
 [ "$winw" = 1024 ] && [ "$winh" = 768 ] || fail "the window is ${winw}x$winh, not 1024x768"
 
-# Window pixels, 0-255 "r g b", at x y.
-pixel() {
-  import -window "$win" -crop "1x1+$1+$2" txt:- 2>/dev/null |
-    sed -n 's/.*srgba\?(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
-}
-# wait_for WHAT TIMEOUT X Y TEST: TEST is an awk condition on r, g, b.
-wait_for() {
-  local what=$1 deadline=$((SECONDS + $2)) x=$3 y=$4 cond=$5 p
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 $game 2>/dev/null || fail "the game ended while waiting for $what"
-    p=$(pixel "$x" "$y")
-    [ -n "$p" ] && echo "$p" | awk "{ r=\$1; g=\$2; b=\$3; exit !($cond) }" && return 0
-    sleep 0.2
-  done
-  fail "$what did not show (pixel at $x,$y: $(pixel "$x" "$y"))"
-}
 # Mean brightness 0-1 of a window area: W H X Y.
 brightness() {
   import -window "$win" -crop "$1x$2+$3+$4" -colorspace gray -format '%[fx:mean]' info: 2>/dev/null
@@ -93,11 +67,6 @@ wait_page() { # VIEW TIMEOUT
     sleep 0.1
   done
   fail "the page $1 did not appear"
-}
-# A left click as a hand makes it, at window pixels x y.
-click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
 }
 
 # draw X Y X Y ...: a right-button stroke through these corners, in thousandths of the window's
