@@ -479,20 +479,32 @@ bool GestureCapture::forceField()
     return true;
 }
 
-bool GestureCapture::platform()
+GameObject* GestureCapture::makeInBlockUnder(const std::string& kind, const std::string& namePart,
+                                             const Strova::Point2D& p, WorldPoint& at,
+                                             DVector3& origin)
 {
     auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
-    const WorldPoint at = screenToWorld(firstPoint);
+    at = screenToWorld(p);
     auto* b =
         at.hit && ogreLevel ? dynamic_cast<OgreLevelBlock*>(ogreLevel->getBlockAt(at.x)) : nullptr;
     if (!b)
-        return false;
+        return nullptr;
     const std::string n = std::to_string(objectCounter);
-    GameObject* o = makeObject("platform", b->getID() + "platform" + n + n);
+    GameObject* o = makeObject(kind, b->getID() + namePart + n + n);
+    if (!o)
+        return nullptr;
+    OgreLevelBlock::attachObject(b, o);
+    origin = b->getPosition();
+    return o;
+}
+
+bool GestureCapture::platform()
+{
+    WorldPoint at;
+    DVector3 origin;
+    GameObject* o = makeInBlockUnder("platform", "platform", firstPoint, at, origin);
     if (!o)
         return false;
-    OgreLevelBlock::attachObject(b, o);
-    const DVector3 origin = b->getPosition();
     o->changePosition(at.x - origin.x + PLATFORM_DX, at.y - origin.y + PLATFORM_DY, 0);
     play("CreatePlatform");
     ++objectCounter;
@@ -501,18 +513,13 @@ bool GestureCapture::platform()
 
 bool GestureCapture::block()
 {
-    auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
-    const WorldPoint at = screenToWorld(lastPoint);
-    auto* b =
-        at.hit && ogreLevel ? dynamic_cast<OgreLevelBlock*>(ogreLevel->getBlockAt(at.x)) : nullptr;
-    if (!b)
-        return false;
-    const std::string n = std::to_string(objectCounter);
-    GameObject* o = makeObject("solidBoxPop", b->getID() + "box" + n + n);
+    WorldPoint at;
+    DVector3 origin;
+    GameObject* o = makeInBlockUnder("solidBoxPop", "box", lastPoint, at, origin);
     if (!o)
         return false;
-    OgreLevelBlock::attachObject(b, o);
-    const DVector3 origin = b->getPosition();
+    // Made at all only in a streamed level.
+    auto* ogreLevel = static_cast<OgreLevel*>(level);
     std::cout << "gedropt met blockcoordinaten: (" << (at.x - origin.x) << ", " << (at.y - origin.y)
               << ")" << std::endl;
     o->changePosition(at.x - origin.x + BOX_DX, at.y - origin.y + BOX_DY, 0);

@@ -32,6 +32,7 @@ namespace Lumbra {
 
 class BulletScene;
 class Character;
+class DVector3;
 class GameObject;
 class Level;
 class SideScrollingCamera;
@@ -110,6 +111,11 @@ private:
     bool forceField();
     bool platform();
     bool block();
+    // An object of the kind, named block + namePart + counter twice, put in the level block under
+    // a window point; null when the point misses the field, no block is there or the factory
+    // cannot make it. Gives the point in the world and the block's origin.
+    GameObject* makeInBlockUnder(const std::string& kind, const std::string& namePart,
+                                 const Strova::Point2D& p, WorldPoint& at, DVector3& origin);
 
     Ogre::Root* root;
     Ogre::SceneManager* sceneManager;
