@@ -84,8 +84,10 @@ CXXFLAGS=$flags LDFLAGS=$flags run "$cmake" -S "$example" -B "$work/build" \
 grep -qx "strovalib_DIR:PATH=$lib/cmake/strovalib" "$work/build/CMakeCache.txt" \
   || fail "find_package found another strovalib: $(grep strovalib_DIR "$work/build/CMakeCache.txt")"
 run "$cmake" --build "$work/build"
-ldd "$work/build/recognize" | grep -qF "libstrovalib.so.1 => $lib/libstrovalib.so.1" \
-  || fail "the CMake-built program does not load the installed library: $(ldd "$work/build/recognize")"
+# Read whole first: grep -q leaving early would end ldd by SIGPIPE, a failure under pipefail.
+loaded=$(ldd "$work/build/recognize")
+grep -qF "libstrovalib.so.1 => $lib/libstrovalib.so.1" <<<"$loaded" \
+  || fail "the CMake-built program does not load the installed library: $loaded"
 recognized "the CMake-built example" "$work/build/recognize"
 
 # (b) pkg-config alone.
