@@ -41,7 +41,7 @@ done
 [ "$(readlink "$lib/libstrovalib.so.1")" = libstrovalib.so.1.0.0 ] || fail "libstrovalib.so.1 is not a link to libstrovalib.so.1.0.0"
 dynamic=$(readelf -d "$lib/libstrovalib.so.1.0.0")
 grep -q 'Library soname: \[libstrovalib\.so\.1\]' <<<"$dynamic" || fail "SONAME is not libstrovalib.so.1: $dynamic"
-if grep -E 'RPATH|RUNPATH' <<<"$dynamic" | grep -qF "$build"; then
+if grep -E 'RPATH|RUNPATH' <<<"$dynamic" | grep -F "$build" >/dev/null; then
   fail "the installed library still looks for libraries in the build"
 fi
 
