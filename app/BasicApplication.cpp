@@ -13,6 +13,7 @@
 #include "core/GameObjectCollection.h"
 #include "control/OISControllerManagerImp.h"
 #include "network/NetworkManager.h"
+#include "network/RakNetNetworkManagerImp.h"
 #include "physics/BulletScene.h"
 #include "physics/BulletWorld.h"
 #include "script/LuaManager.h"
@@ -267,8 +268,7 @@ void BasicApplication::createInput()
 
 void BasicApplication::createNetworkManager()
 {
-    // Without network play it only carries the network events; every send does nothing.
-    new NetworkManager();
+    new NetworkManager(new RakNetNetworkManagerImp());
 }
 
 void BasicApplication::createSoundManager()

@@ -26,5 +26,8 @@ function config.make()
     c:define("SOUND_DIRECTORY", "sounds/")
     c:define("SOUND_FILEEXTENSION", ".wav")
     c:define("AWESOMIUM_DIRECTORY", "html/")
+    -- A search for hosts pings the local network's broadcast address; a network of several
+    -- segments may name another here:
+    -- c:define("NETWORK_BROADCAST_ADDRESS", "192.168.1.255")
     return 0
 end

@@ -16,6 +16,10 @@ public:
     static inline const std::string UNREADY{"Lumbra::NetworkEvent::UNREADY"};
     static inline const std::string CHAT{"Lumbra::NetworkEvent::CHAT"};
     static inline const std::string RESULT{"Lumbra::NetworkEvent::RESULT"};
+    // The joiner's connection attempt ended without a connection (message: the address).
+    static inline const std::string CONNECTION_FAILED{"Lumbra::NetworkEvent::CONNECTION_FAILED"};
+    // The other player went away, by leaving or by going silent (message: its address).
+    static inline const std::string PLAYER_LEFT{"Lumbra::NetworkEvent::PLAYER_LEFT"};
 
     explicit NetworkEvent(std::string type, std::string message = std::string());
     ~NetworkEvent() override;

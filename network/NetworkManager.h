@@ -7,27 +7,36 @@
 
 namespace Lumbra {
 
-class Level;
+class Event;
+class INetworkManagerImp;
 
-// The door to the other player. Its network events (lobby, chat, results) are raised on it.
-// Without a connection every send does nothing; network play itself is not built yet, so
-// nothing ever connects.
+// The door to the other player. It owns the network layer and raises again, on itself, every
+// event the layer raises, so listeners may subscribe on either. Without a layer every send
+// does nothing and nothing ever connects.
 class NetworkManager : public EventDispatcher, public Ogre::Singleton<NetworkManager> {
 public:
-    NetworkManager() = default;
-    virtual ~NetworkManager() = default;
+    explicit NetworkManager(INetworkManagerImp* imp = nullptr);
+    virtual ~NetworkManager();
 
-    virtual bool isAvailable() const { return false; }
-    virtual bool isConnected() const { return false; }
+    INetworkManagerImp* getImp() const { return imp; }
 
-    virtual void startServer() {}
-    virtual void searchServers() {}
-    virtual void connectToServer(const std::string& address) { (void)address; }
-    virtual void sendReady(bool ready) { (void)ready; }
-    virtual void sendStart(const std::string& levelName) { (void)levelName; }
-    virtual void sendResult(const std::string& result) { (void)result; }
-    virtual void sendChat(const std::string& line) { (void)line; }
-    virtual void attachToLevel(Level* level) { (void)level; }
+    virtual bool isAvailable() const;
+    virtual bool isConnected() const;
+
+    virtual void startServer();
+    virtual void searchServers();
+    virtual void connectToServer(const std::string& address);
+    virtual void sendReady(bool ready);
+    virtual void sendStart(const std::string& levelName);
+    virtual void sendResult(const std::string& result);
+    virtual void sendChat(const std::string& line);
+    // Follows the block events of the level recorded as the current one.
+    virtual void attachToLevel();
+
+private:
+    void forward(Event* e);
+
+    INetworkManagerImp* imp;
 };
 
 } // namespace Lumbra

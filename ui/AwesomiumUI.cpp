@@ -755,7 +755,7 @@ void AwesomiumUI::beginPlay()
         capture->setObjectCounter(6000);
     if (NetworkManager* net = network())
         if (net->isConnected())
-            net->attachToLevel(level);
+            net->attachToLevel(); // the session has made it the current level
 }
 
 void AwesomiumUI::endCapture()

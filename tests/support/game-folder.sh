@@ -4,6 +4,15 @@
 # linked), so a test's saved settings and logs never touch the build's.
 game_folder() {
   cp "$1/plugins.cfg" "$1/resources.cfg" "$1/config.lua" "$2/"
+  # Tests stay on this machine: a search for hosts pings the loopback network only.
+  cat >>"$2/config.lua" <<'LUA'
+local makeConfig = config.make
+function config.make()
+    local result = makeConfig()
+    getConfig():define("NETWORK_BROADCAST_ADDRESS", "127.255.255.255")
+    return result
+end
+LUA
   cp "$1/ogre.default.cfg" "$2/ogre.cfg"
   local sub
   for sub in scripts media gestures sounds html; do ln -s "$(readlink -f "$1/$sub")" "$2/$sub"; done

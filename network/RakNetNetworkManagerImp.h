@@ -1,0 +1,125 @@
+#pragma once
+
+#include "network/BitStream.h"
+#include "network/INetworkManagerImp.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace Lumbra {
+
+class Event;
+class OgreLevel;
+class RaknetFrameListener;
+
+// The network layer of two-player play, over ENet, with discovery over plain UDP broadcast.
+// The host listens for one player; the joiner finds hosts with a ping and connects. Messages are
+// an id byte and a payload; everything received is checked before it is used.
+class RakNetNetworkManagerImp : public INetworkManagerImp {
+public:
+    static constexpr std::uint16_t GAME_SERVER_PORT = 37326;
+    static constexpr std::uint16_t GAME_CLIENT_PORT = 37327;
+    static constexpr std::uint16_t DISCOVERY_SERVER_PORT = 37328;
+    static constexpr std::uint16_t DISCOVERY_CLIENT_PORT = 37329;
+
+    enum MessageId : std::uint8_t {
+        ID_CHAT = 100,
+        ID_PLAYER_UPDATE = 101,
+        ID_LEVEL_BLOCK = 102,
+        ID_READY = 103,
+        ID_START = 104,
+        ID_RESULT = 105,
+    };
+
+    // Where a game stands; messages that make no sense in a phase are dropped.
+    enum class Phase { LOBBY, STARTING, PLAYING };
+
+    RakNetNetworkManagerImp();
+    ~RakNetNetworkManagerImp() override;
+
+    void startServer() override;
+    void searchServers() override;
+    void connectToServer(const std::string& address) override;
+    void sendChat(const std::string& text) override;
+    void sendBlock(LevelBlock* block) override;
+    void sendReady(bool ready) override;
+    void sendStart(const std::string& levelName) override;
+    void sendResult(const std::string& result) override;
+    void attachToLevel() override;
+    bool isConnected() const override;
+
+    // One received message (id byte, then payload) from the other player.
+    void receiveMessage(const unsigned char* data, std::size_t length);
+    // What the frame listener does at frame end.
+    void processFrame();
+
+    RaknetFrameListener* getFrameListener() const { return frameListener; }
+    Phase getPhase() const { return phase; }
+    bool isHosting() const { return gameServer != nullptr; }
+    bool isDiscoverable() const { return discoverySocket >= 0; }
+    bool isSendingPlayerUpdates() const { return sendingPlayerUpdates; }
+    const std::string& getCurrentBlockName() const { return currentBlockName; }
+    const std::string& getLastReceivedBlockName() const { return lastReceivedBlockName; }
+    const std::map<std::string, BitStream>& getReceivedBlocks() const { return receivedBlocks; }
+    const std::vector<std::string>& getLoadedBlocks() const { return loadedBlocks; }
+    // The address searches ping: the setting NETWORK_BROADCAST_ADDRESS, else this machine's
+    // local network broadcast address, else 255.255.255.255.
+    static std::string broadcastAddress();
+
+private:
+    friend class RaknetFrameListener;
+
+    void handleBroadcastServer();
+    void handleGameServer();
+    void handleSearch();
+    void handleGameClient();
+    void sendPlayerUpdate();
+
+    void openDiscovery();
+    void closeDiscovery();
+    void closeSearch();
+    void destroyClient();
+    void send(std::uint8_t id, const BitStream& payload);
+    void raiseNetworkEvent(const std::string& type, const std::string& message);
+
+    void beginGame();
+    void endGame();
+    void detachFromLevel();
+    OgreLevel* currentLevel() const;
+    void blockClosed(Event* e);
+    void blockLoaded(Event* e);
+    void receivePlayerUpdate(BitStream& payload);
+    void receiveBlock(BitStream& payload);
+    void checkSending();
+    void applyBlock(BitStream stream);
+
+    _ENetHost* gameServer = nullptr;
+    _ENetHost* gameClient = nullptr;
+    _ENetPeer* player = nullptr; // the host's one joiner
+    _ENetPeer* server = nullptr; // the joiner's host
+    bool clientConnected = false;
+    std::string serverAddress;
+    std::string playerAddress;
+    std::string pendingFailure; // a connect that failed before it began, told at frame end
+    bool failurePending = false;
+    int discoverySocket = -1;
+    int searchSocket = -1;
+    RaknetFrameListener* frameListener = nullptr;
+
+    Phase phase = Phase::LOBBY;
+    OgreLevel* attachedLevel = nullptr;
+    std::map<std::string, BitStream> receivedBlocks; // kept with the read position after the name
+    std::vector<std::string> loadedBlocks;
+    std::string currentBlockName;
+    std::string lastReceivedBlockName;
+    bool sendingPlayerUpdates = false;
+    int frameCounter = 0;
+};
+
+} // namespace Lumbra

@@ -1,0 +1,199 @@
+#include "NetworkStage.h"
+
+#include "core/Delegate.h"
+#include "core/LevelEvent.h"
+#include "core/NetworkEvent.h"
+#include "network/RakNetNetworkManagerImp.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Lumbra::BitStream;
+using Lumbra::LevelEvent;
+using Lumbra::RakNetNetworkManagerImp;
+using NetworkTest::message;
+using NetworkTest::networkOf;
+using NetworkTest::objectState;
+using NetworkTest::textMessage;
+using NetworkTest::writeName;
+using Phase = RakNetNetworkManagerImp::Phase;
+
+// A joiner's network layer in a game, without a connection: what the other side sends is
+// handed to it as received messages.
+class BlockTransferTest : public ::testing::Test {
+protected:
+    NetworkTest::Stage stage;
+    RakNetNetworkManagerImp network;
+    Lumbra::OgreLevelBlock* b1 = stage.level.addPlacedBlock("b1", 500);
+    Lumbra::OgreLevelBlock* b2 = stage.level.addPlacedBlock("b2", 1500);
+    Lumbra::OgreLevelBlock* b3 = stage.level.addPlacedBlock("b3", 2500);
+    Lumbra::OgreLevelBlock* b4 = stage.level.addPlacedBlock("b4", 3500);
+    Lumbra::Character* active = NetworkTest::networkedCharacter("x_p_one_", true);
+    Lumbra::Character* other = NetworkTest::networkedCharacter("x_p_two_", true);
+    Lumbra::GameObject* crateA = crate("x_b2_crateA_");
+    Lumbra::GameObject* crateB = crate("x_b2_crateB_");
+
+    void SetUp() override
+    {
+        stage.level.setPlayerObject1(active);
+        stage.level.setPlayerObject2(other);
+        stage.level.setActivePlayer(active);
+        receive(textMessage(104, "stage"));
+        network.attachToLevel();
+        ASSERT_EQ(network.getPhase(), Phase::PLAYING);
+    }
+
+    Lumbra::GameObject* crate(const std::string& id)
+    {
+        auto* object = new Lumbra::GameObject(id);
+        object->addGOC(new Lumbra::RaknetNetworkComponent(id + "network"));
+        stage.collection->add(object);
+        b2->addObject(object);
+        return object;
+    }
+
+    void receive(const std::vector<unsigned char>& bytes)
+    {
+        network.receiveMessage(bytes.data(), bytes.size());
+    }
+
+    void levelEvent(const std::string& type, Lumbra::LevelBlock* block)
+    {
+        LevelEvent e(type, block);
+        stage.level.raise(&e, true);
+    }
+
+    // A block as the other side sends it: its name, then a state per networked object.
+    struct Record {
+        std::string component;
+        double x, y, z;
+        bool orientation;
+        bool dead;
+    };
+    static std::vector<unsigned char> blockMessage(const std::string& name,
+                                                   const std::vector<Record>& records)
+    {
+        BitStream payload;
+        writeName(payload, name);
+        for (const Record& r : records) {
+            writeName(payload, r.component);
+            NetworkTest::writeObjectState(payload, r.x, r.y, r.z, r.orientation, r.dead);
+        }
+        return message(102, payload);
+    }
+};
+
+TEST_F(BlockTransferTest, ABlockAppliesWhenBothReceivedAndLoadedAndSkipsWhatItDoesNotKnow)
+{
+    const struct {
+        const char* name;
+        bool loadedFirst;
+        bool ghostOrientation;
+    } cases[] = {
+        {"received, then loaded", false, false},
+        {"loaded, then received", true, false},
+        {"an unknown object with an orientation", true, true},
+    };
+    for (const auto& c : cases) {
+        crateA->changePosition(0, 0, 0);
+        crateB->changePosition(0, 0, 0);
+        const auto block =
+            blockMessage(b2->getID(),
+                         {{"x_b2_crateA_network", 10, 20, 30, false, false},
+                          {"x_b2_ghost_network", 99, 99, 99, c.ghostOrientation, true},
+                          {"x_b2_crateB_network", 40, 50, 60, true, false}});
+        if (c.loadedFirst)
+            levelEvent(LevelEvent::BLOCK_LOADED, b2);
+        receive(block);
+        if (!c.loadedFirst) {
+            EXPECT_EQ(crateA->getPosition().x, 0) << c.name << ": kept until loaded";
+            levelEvent(LevelEvent::BLOCK_LOADED, b2);
+        }
+        EXPECT_EQ(crateA->getPosition().y, 20) << c.name;
+        EXPECT_EQ(crateB->getPosition().z, 60) << c.name;
+        // Each case is a game of its own.
+        network.sendResult("LOSE");
+        receive(textMessage(104, "stage"));
+        network.attachToLevel();
+    }
+}
+
+TEST_F(BlockTransferTest, ABlockReceivedTwiceBeforeItLoadsAppliesTheSecondOne)
+{
+    receive(blockMessage(b2->getID(), {{"x_b2_crateA_network", 1, 1, 1, false, false}}));
+    receive(blockMessage(b2->getID(), {{"x_b2_crateA_network", 2, 2, 2, false, false}}));
+    levelEvent(LevelEvent::BLOCK_LOADED, b2);
+    EXPECT_EQ(crateA->getPosition().x, 2);
+}
+
+TEST_F(BlockTransferTest, EndingAGameClearsTheBlockBookkeeping)
+{
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } cases[] = {
+        {"result received", [this] { receive(textMessage(105, "WIN")); }},
+        {"result sent", [this] { network.sendResult("LOSE"); }},
+    };
+    for (const auto& c : cases) {
+        levelEvent(LevelEvent::BLOCK_LOADED, b1);
+        levelEvent(LevelEvent::BLOCK_CLOSED, b1);
+        receive(blockMessage(b4->getID(), {}));
+        ASSERT_THAT(network.getLoadedBlocks(), testing::ElementsAre(b1->getID())) << c.name;
+        ASSERT_EQ(network.getReceivedBlocks().count(b4->getID()), 1u) << c.name;
+        ASSERT_EQ(network.getCurrentBlockName(), b2->getID()) << c.name;
+
+        c.end();
+        EXPECT_EQ(network.getPhase(), Phase::LOBBY) << c.name;
+        EXPECT_TRUE(network.getLoadedBlocks().empty()) << c.name;
+        EXPECT_TRUE(network.getReceivedBlocks().empty()) << c.name;
+        EXPECT_EQ(network.getCurrentBlockName(), "") << c.name;
+        EXPECT_EQ(network.getLastReceivedBlockName(), "") << c.name;
+        EXPECT_EQ(stage.level.getListenerCount(LevelEvent::BLOCK_CLOSED), 0u) << c.name;
+        // Blocks of a game that is over are not taken.
+        receive(blockMessage(b4->getID(), {}));
+        EXPECT_TRUE(network.getReceivedBlocks().empty()) << c.name;
+
+        receive(textMessage(104, "stage"));
+        network.attachToLevel();
+    }
+}
+
+TEST_F(BlockTransferTest, PlayerUpdatesRunWhileBothSidesAreInStepAndFollowThemAgainAfterAStop)
+{
+    // This side closes b1 and so follows from b2; the other side's b3 puts it in step.
+    levelEvent(LevelEvent::BLOCK_CLOSED, b1);
+    EXPECT_FALSE(network.isSendingPlayerUpdates());
+    receive(blockMessage(b3->getID(), {}));
+    EXPECT_TRUE(network.isSendingPlayerUpdates());
+
+    // The next block event on either side stops them and parks the other player.
+    other->changePosition(1700, 5, 6);
+    levelEvent(LevelEvent::BLOCK_CLOSED, b2);
+    EXPECT_FALSE(network.isSendingPlayerUpdates());
+    EXPECT_TRUE(networkOf(other)->isIgnoringUpdates());
+    EXPECT_EQ(other->getPosition().y, 10000);
+    receive(message(101, objectState(100, 7, 8, false, false)));
+    EXPECT_EQ(other->getPosition().y, 10000) << "parked: its updates are ignored";
+
+    // In step again: the other player's updates count again.
+    receive(blockMessage(b4->getID(), {}));
+    EXPECT_TRUE(network.isSendingPlayerUpdates());
+    EXPECT_FALSE(networkOf(other)->isIgnoringUpdates());
+    receive(message(101, objectState(100, 7, 8, false, false)));
+    EXPECT_EQ(other->getPosition().x, 2600) << "relative to the current block, b3";
+    EXPECT_EQ(other->getPosition().y, 7);
+}
+
+TEST_F(BlockTransferTest, APlayerUpdateBeforeAnyBlockClosedIsIgnored)
+{
+    other->changePosition(1, 2, 3);
+    receive(message(101, objectState(100, 7, 8, false, false)));
+    EXPECT_EQ(other->getPosition().x, 1);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "NetworkStage.h"
+
+#include "core/Delegate.h"
+#include "core/NetworkEvent.h"
+#include "network/RakNetNetworkManagerImp.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using Lumbra::BitStream;
+using Lumbra::NetworkEvent;
+using Lumbra::RakNetNetworkManagerImp;
+using NetworkTest::message;
+using NetworkTest::objectState;
+using NetworkTest::textMessage;
+using NetworkTest::writeName;
+using Phase = RakNetNetworkManagerImp::Phase;
+
+// Whatever the other side sends, in whichever phase: nothing crashes, nothing is read past the
+// end, and a message that does not fit the phase is dropped.
+class MessageFuzzTest : public ::testing::Test {
+protected:
+    NetworkTest::Stage stage;
+    RakNetNetworkManagerImp network;
+    NetworkTest::EventLog log;
+    std::mt19937 random{18};
+
+    void SetUp() override
+    {
+        stage.level.addPlacedBlock("b1", 500);
+        stage.level.addPlacedBlock("b2", 1500);
+        auto* active = NetworkTest::networkedCharacter("x_p_one_", true);
+        stage.level.setPlayerObject1(active);
+        stage.level.setPlayerObject2(NetworkTest::networkedCharacter("x_p_two_", true));
+        stage.level.setActivePlayer(active);
+        network.addEventListenerForAll(Lumbra::Delegate::fromMethod<NetworkTest::EventLog>(
+            &log, &NetworkTest::EventLog::record));
+    }
+
+    void receive(const std::vector<unsigned char>& bytes)
+    {
+        network.receiveMessage(bytes.empty() ? nullptr : bytes.data(), bytes.size());
+    }
+
+    void enter(Phase phase)
+    {
+        network.sendResult("LOSE");
+        if (phase != Phase::LOBBY)
+            receive(textMessage(104, "stage"));
+        if (phase == Phase::PLAYING)
+            network.attachToLevel();
+        ASSERT_EQ(network.getPhase(), phase);
+    }
+
+    std::vector<unsigned char> randomMessage(unsigned char id, std::size_t length)
+    {
+        std::vector<unsigned char> bytes(length + 1);
+        bytes[0] = id;
+        for (std::size_t i = 1; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(random());
+        return bytes;
+    }
+
+    static std::vector<unsigned char> validBlock()
+    {
+        BitStream payload;
+        writeName(payload, "b2@L_");
+        writeName(payload, "x_p_two_network");
+        NetworkTest::writeObjectState(payload, 1, 2, 3, true, true);
+        writeName(payload, "x_b2_crate_network");
+        NetworkTest::writeObjectState(payload, 4, 5, 6, false, false);
+        return message(102, payload);
+    }
+};
+
+TEST_F(MessageFuzzTest, RandomTruncatedAndOversizedPayloadsAreHandledInEveryPhase)
+{
+    const std::vector<unsigned char> valid[] = {
+        validBlock(),
+        message(101, objectState(1, 2, 3, true, true)),
+        textMessage(100, "hello"),
+        textMessage(104, "stage"),
+        textMessage(105, "WIN"),
+    };
+    for (Phase phase : {Phase::LOBBY, Phase::STARTING, Phase::PLAYING}) {
+        for (unsigned char id = 100; id <= 105; ++id) {
+            for (std::size_t length : {0u, 1u, 2u, 7u, 33u, 255u, 256u, 1000u, 100000u}) {
+                enter(phase);
+                receive(randomMessage(id, length));
+            }
+        }
+        for (const auto& whole : valid) {
+            for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+                enter(phase);
+                receive(std::vector<unsigned char>(whole.begin(), whole.begin() + cut));
+            }
+        }
+    }
+    for (const auto& name : network.getReceivedBlocks())
+        EXPECT_LE(name.first.size(), 254u);
+}
+
+// A name's length byte decides how much follows: 0 cannot hold the zero byte, 255 runs past
+// the end, and a name whose last byte is not zero is not a name.
+TEST_F(MessageFuzzTest, BlockNamesThatDoNotFitTheirLengthAreDropped)
+{
+    const std::vector<unsigned char> cases[] = {
+        {102, 0},
+        {102, 255, 'b', 0},
+        {102, 3, 'b', '2', '!'},
+        {102, 3, 'b', 0, 0},
+    };
+    enter(Phase::PLAYING);
+    for (const auto& bytes : cases) {
+        receive(bytes);
+        EXPECT_TRUE(network.getReceivedBlocks().empty()) << int(bytes[1]);
+        EXPECT_EQ(network.getLastReceivedBlockName(), "") << int(bytes[1]);
+    }
+}
+
+// Which messages each phase takes, on the joiner's side.
+TEST_F(MessageFuzzTest, MessagesAreTakenOnlyWhereTheyMakeSense)
+{
+    const struct {
+        Phase phase;
+        std::vector<unsigned char> bytes;
+        std::string event; // "" when dropped
+    } cases[] = {
+        {Phase::LOBBY, textMessage(100, ""), NetworkEvent::CHAT},
+        {Phase::PLAYING, textMessage(100, "it's me"), NetworkEvent::CHAT},
+        {Phase::LOBBY, {103, 0x80}, NetworkEvent::READY},
+        {Phase::LOBBY, {103, 0x00}, NetworkEvent::UNREADY},
+        {Phase::LOBBY, {103}, ""},
+        {Phase::PLAYING, {103, 0x80}, ""},
+        {Phase::LOBBY, textMessage(104, "stage"), NetworkEvent::SERVER_STARTED},
+        {Phase::STARTING, textMessage(104, "again"), ""},
+        {Phase::PLAYING, textMessage(104, "again"), ""},
+        {Phase::LOBBY, textMessage(105, "WIN"), ""},
+        {Phase::STARTING, textMessage(105, "WIN"), NetworkEvent::RESULT},
+        {Phase::PLAYING, textMessage(105, "LOSE"), NetworkEvent::RESULT},
+        {Phase::PLAYING, {99, 1, 2}, ""},
+        {Phase::PLAYING, {}, ""},
+    };
+    for (const auto& c : cases) {
+        enter(c.phase);
+        log.types.clear();
+        log.messages.clear();
+        receive(c.bytes);
+        if (c.event.empty()) {
+            EXPECT_TRUE(log.types.empty()) << log.types.front();
+        } else {
+            ASSERT_EQ(log.types.size(), 1u) << c.event;
+            EXPECT_EQ(log.types[0], c.event);
+            if (c.bytes.size() > 1 && c.bytes[0] != 103) {
+                EXPECT_EQ(log.messages[0], std::string(c.bytes.begin() + 1, c.bytes.end()));
+            }
+        }
+    }
+}
+
+} // namespace
