@@ -2,9 +2,12 @@
 
 #include "control/ControlBindings.h"
 #include "level/LevelBindings.h"
+#include "network/NetworkBindings.h"
+#include "network/RaknetNetworkComponent.h"
 #include "physics/PhysicsBindings.h"
 #include "presentation/PresentationBindings.h"
 #include "script/LuaManager.h"
+#include "script/LuaObjectFactoryImp.h"
 
 namespace Lumbra {
 
@@ -15,6 +18,11 @@ void ScriptInterface::install()
     LuaManager::addBindings(&PhysicsBindings::registerClasses);
     LuaManager::addBindings(&LevelBindings::registerClasses);
     LuaManager::addBindings(&ControlBindings::registerClasses);
+    LuaManager::addBindings(&NetworkBindings::registerClasses);
+    LuaObjectFactoryImp::setNetworkComponentMaker(
+        [](const std::string& id) -> GameObjectComponent* {
+            return new RaknetNetworkComponent(id);
+        });
 }
 
 } // namespace Lumbra

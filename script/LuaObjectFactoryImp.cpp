@@ -173,13 +173,25 @@ void LuaObjectFactoryImp::dropBuiltInRequest(bool failed)
     builtInRequest.clear();
 }
 
+namespace {
+LuaObjectFactoryImp::ComponentMaker& networkComponentMaker()
+{
+    static LuaObjectFactoryImp::ComponentMaker maker = nullptr;
+    return maker;
+}
+} // namespace
+
+void LuaObjectFactoryImp::setNetworkComponentMaker(ComponentMaker maker)
+{
+    networkComponentMaker() = maker;
+}
+
 void LuaObjectFactoryImp::registerBuilt(GameObject* o)
 {
     Current* current = Current::getSingletonPtr();
-    if (current && current->multiplayer) {
-        // Two-player games give every built object a network component named
-        // getID() + "network"; it is added here once networking exists.
-    }
+    // Added after make: it takes the place of one the content file may have added itself.
+    if (current && current->multiplayer && networkComponentMaker())
+        o->addGOC(networkComponentMaker()(o->getID() + "network"));
     if (GameObjectCollection* collection = GameObjectCollection::getSingletonPtr())
         collection->add(o);
     // The active player hears of its collisions with every new object that has a body.

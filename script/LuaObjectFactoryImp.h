@@ -6,6 +6,8 @@
 
 namespace Lumbra {
 
+class GameObjectComponent;
+
 // Builds content by calling the "make" function of the content file's Lua table.
 class LuaObjectFactoryImp : public IObjectFactoryImp {
 public:
@@ -31,6 +33,11 @@ public:
     }
     const std::vector<std::string>& getLevelBlockNames() const { return levelBlockNames; }
     const std::vector<std::string>& getLevelNames() const { return levelNames; }
+
+    // What makes the network component of each object built in a two-player game; the network
+    // folder hands it in, as the factory cannot know the network classes.
+    using ComponentMaker = GameObjectComponent* (*)(const std::string& id);
+    static void setNetworkComponentMaker(ComponentMaker maker);
 
 private:
     void registerBuilt(GameObject* o);

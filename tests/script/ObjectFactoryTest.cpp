@@ -4,6 +4,7 @@
 #include "core/GameObjectCollection.h"
 #include "core/GameObjectComponent.h"
 #include "level/Level.h"
+#include "network/RaknetNetworkComponent.h"
 #include "physics/PhysXPhysicsComponent.h"
 
 #include <gmock/gmock.h>
@@ -60,6 +61,13 @@ protected:
                     "  local inner = getObjectFactory():getGameObject('crate', 'in_' .. id)\n"
                     "  return o\n"
                     "end\n");
+        writeObject("networked",
+                    "networked = {}\n"
+                    "function networked.make(id)\n"
+                    "  local o = GameObject(id)\n"
+                    "  o:addGOC(NetworkComponent(id .. 'own'))\n"
+                    "  return o\n"
+                    "end\n");
         errors = start();
     }
 
@@ -92,6 +100,32 @@ TEST_F(ObjectFactoryTest, ComposesTheIdentifierAndRegistersTheObject)
         EXPECT_EQ(lastId(), c.expected);
         EXPECT_EQ(GameObjectCollection::getSingleton().get(c.expected), o.get());
     }
+}
+
+// The factory's component comes after make, in place of one the content added itself.
+TEST_F(ObjectFactoryTest, TwoPlayerGamesGiveEveryObjectANetworkComponentNamedAfterIt)
+{
+    const struct {
+        bool multiplayer;
+        const char* content;
+        const char* component; // "" for none
+    } cases[] = {
+        {false, "crate", ""},
+        {false, "networked", "networked@lvl_own"},
+        {true, "crate", "crate@lvl_network"},
+        {true, "networked", "networked@lvl_network"},
+    };
+    for (const auto& c : cases) {
+        Current::getSingleton().multiplayer = c.multiplayer;
+        std::unique_ptr<GameObject> o(objects().getGameObject(c.content, "lvl"));
+        ASSERT_NE(o, nullptr) << c.content;
+        GameObjectComponent* network = o->getComponent("Lumbra::NetworkComponent");
+        EXPECT_EQ(network ? network->getID() : "", c.component) << c.content;
+        if (network) {
+            EXPECT_NE(dynamic_cast<RaknetNetworkComponent*>(network), nullptr) << c.content;
+        }
+    }
+    Current::getSingleton().multiplayer = false;
 }
 
 TEST_F(ObjectFactoryTest, SameNameTwiceGivesTwoObjectsAndTheSecondTakesTheEntry)

@@ -1,0 +1,59 @@
+#include "tests/support/RenderTest.h"
+
+#include "network/BitStream.h"
+#include "network/RaknetNetworkComponent.h"
+#include "presentation/OgreRendererComponent.h"
+
+#include <OGRE/OgreSceneNode.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lumbra::BitStream;
+using Lumbra::OgreRendererComponent;
+using Lumbra::RaknetNetworkComponent;
+
+class OrientationTest : public RenderTest {
+protected:
+    // An object in the scene with a renderer and a network component.
+    RaknetNetworkComponent* shown(const std::string& id)
+    {
+        auto* renderer = new OgreRendererComponent(id + "_renderer");
+        renderer->setMesh("box.mesh");
+        place(id, renderer);
+        renderer->attachToScene(scene);
+        auto* network = new RaknetNetworkComponent(id + "network");
+        renderer->getOwner()->addGOC(network);
+        return network;
+    }
+
+    static Ogre::SceneNode* nodeOf(RaknetNetworkComponent* network)
+    {
+        auto* renderer = dynamic_cast<OgreRendererComponent*>(
+            network->getOwner()->getComponent("Lumbra::RendererComponent"));
+        return renderer->getSceneNode();
+    }
+};
+
+TEST_F(OrientationTest, TheRenderersOrientationTravelsWithTheState)
+{
+    RaknetNetworkComponent* sender = shown("sender");
+    RaknetNetworkComponent* receiver = shown("receiver");
+    ASSERT_NE(nodeOf(sender), nullptr);
+    const Ogre::Quaternion turned(Ogre::Degree(135),
+                                  Ogre::Vector3(0.2f, 1.0f, -0.3f).normalisedCopy());
+    nodeOf(sender)->setOrientation(turned);
+
+    BitStream written;
+    sender->serialize(written);
+    EXPECT_EQ(written.GetNumberOfBitsUsed(), 32u * 8 + 1 + 128 + 1);
+    BitStream read(written.GetData(), written.GetNumberOfBytesUsed());
+    ASSERT_TRUE(receiver->deserialize(read, nullptr));
+    const Ogre::Quaternion got = nodeOf(receiver)->getOrientation();
+    EXPECT_EQ(got.w, turned.w);
+    EXPECT_EQ(got.x, turned.x);
+    EXPECT_EQ(got.y, turned.y);
+    EXPECT_EQ(got.z, turned.z);
+}
+
+} // namespace
