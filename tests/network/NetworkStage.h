@@ -3,6 +3,7 @@
 #include "app/Current.h"
 #include "core/Character.h"
 #include "core/Event.h"
+#include "core/LevelEvent.h"
 #include "core/GameObjectCollection.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelBlock.h"
@@ -23,9 +24,10 @@ public:
     StageLevel() : OgreLevel("stage@L_") {}
 
     // Lists the block in play order and, unless only listed, loads it centred on x.
-    Lumbra::OgreLevelBlock* addPlacedBlock(const std::string& file, int x, bool load = true)
+    Lumbra::OgreLevelBlock* addPlacedBlock(const std::string& file, int x, bool load = true,
+                                           const std::string& owner = "L")
     {
-        addBlock(file, "L");
+        addBlock(file, owner);
         auto* block = new Lumbra::OgreLevelBlock(blockIDs.back());
         block->setWidth(1000);
         block->setXPosition(x);
