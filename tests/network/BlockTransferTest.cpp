@@ -189,6 +189,34 @@ TEST_F(BlockTransferTest, PlayerUpdatesRunWhileBothSidesAreInStepAndFollowThemAg
     EXPECT_EQ(other->getPosition().y, 7);
 }
 
+// Counts the states it writes: the player updates it is asked for.
+class CountingComponent : public Lumbra::RaknetNetworkComponent {
+public:
+    using RaknetNetworkComponent::RaknetNetworkComponent;
+    void serialize(BitStream& stream) const override
+    {
+        ++written;
+        RaknetNetworkComponent::serialize(stream);
+    }
+    mutable int written = 0;
+};
+
+TEST_F(BlockTransferTest, TheFirstPlayerUpdateGoesOutOnTheFourthFrameAndThenEveryThird)
+{
+    auto* counting = new CountingComponent("x_p_one_network");
+    active->addGOC(counting);
+    network.processFrame();
+    levelEvent(LevelEvent::BLOCK_CLOSED, b1);
+    receive(blockMessage(b3->getID(), {}));
+    ASSERT_TRUE(network.isSendingPlayerUpdates());
+    std::vector<int> writtenAfterFrame;
+    for (int frame = 1; frame <= 10; ++frame) {
+        network.processFrame();
+        writtenAfterFrame.push_back(counting->written);
+    }
+    EXPECT_THAT(writtenAfterFrame, testing::ElementsAre(0, 0, 0, 1, 1, 1, 2, 2, 2, 3));
+}
+
 TEST_F(BlockTransferTest, APlayerUpdateBeforeAnyBlockClosedIsIgnored)
 {
     other->changePosition(1, 2, 3);
