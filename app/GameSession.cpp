@@ -6,6 +6,7 @@
 #include "core/LevelEvent.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelPagingManager.h"
+#include "network/RaknetNetworkComponent.h"
 #include "presentation/SideScrollingCamera.h"
 
 #include <iostream>
@@ -22,25 +23,36 @@ GameSession::~GameSession()
     stop();
 }
 
-bool GameSession::start(const std::string& name)
+bool GameSession::start(const std::string& name, Role playedAs)
 {
     stop();
     levelName = name;
+    role = playedAs;
     won = false;
-    level = OgreLevel::build(name, "testLevel");
-    if (!level)
-        return false;
-    level->setLoadMode(Level::LEFT_TO_RIGHT);
-    // One player on this machine: the second player's controls go with it.
-    if (GameObject* second = level->getPlayerObject2())
-        second->removeComponent(ComponentFamily::KEYBOARD_CONTROLLER);
-    level->setPlayerObject2(nullptr);
-    level->setActivePlayer(level->getPlayerObject1());
+    const bool twoPlayer = role != Role::SINGLE;
     Current* current = Current::getSingletonPtr();
-    if (current) {
-        current->level = level;
-        current->multiplayer = false;
+    // Set before anything is built: the factory gives every object of a two-player game its
+    // network component as it builds it.
+    if (current)
+        current->multiplayer = twoPlayer;
+    level = OgreLevel::build(name, twoPlayer ? "LLevel" : "testLevel");
+    if (!level) {
+        if (current)
+            current->multiplayer = false;
+        return false;
     }
+    level->setLoadMode(Level::LEFT_TO_RIGHT);
+    if (twoPlayer) {
+        keepBothPlayers();
+    } else {
+        // One player on this machine: the second player's controls go with it.
+        if (GameObject* second = level->getPlayerObject2())
+            second->removeComponent(ComponentFamily::KEYBOARD_CONTROLLER);
+        level->setPlayerObject2(nullptr);
+        level->setActivePlayer(level->getPlayerObject1());
+    }
+    if (current)
+        current->level = level;
 
     if (onLevelBuilt)
         onLevelBuilt(*level);
@@ -61,6 +73,25 @@ bool GameSession::start(const std::string& name)
     return true;
 }
 
+void GameSession::keepBothPlayers()
+{
+    GameObject* own = role == Role::HOST ? level->getPlayerObject1() : level->getPlayerObject2();
+    GameObject* other = role == Role::HOST ? level->getPlayerObject2() : level->getPlayerObject1();
+    for (GameObject* player : {own, other}) {
+        if (!player)
+            continue;
+        // Positions go relative to the block: the two machines' levels stand in different places.
+        auto* component = new RaknetNetworkComponent(player->getID() + "networkComponent");
+        component->setBlockRelative(true);
+        player->addGOC(component);
+    }
+    if (other) {
+        other->removeComponent(ComponentFamily::KEYBOARD_CONTROLLER);
+        other->removeComponent(ComponentFamily::PHYSICS);
+    }
+    level->setActivePlayer(own);
+}
+
 void GameSession::stop()
 {
     if (!level)
@@ -71,6 +102,7 @@ void GameSession::stop()
         current->gameRunning = false;
         current->pager = nullptr;
         current->level = nullptr;
+        current->multiplayer = false;
     }
     // The pager listens to its level: it goes first.
     delete pager;

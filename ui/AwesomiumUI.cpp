@@ -124,6 +124,9 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
         net->addEventListener(NetworkEvent::NEW_SERVER, this, &AwesomiumUI::newServer);
         // Once for the whole run: every game's result arrives through the same listener.
         net->addEventListener(NetworkEvent::RESULT, this, &AwesomiumUI::resultReceived);
+        net->addEventListener(NetworkEvent::CONNECTION_FAILED, this,
+                              &AwesomiumUI::connectionFailed);
+        net->addEventListener(NetworkEvent::PLAYER_LEFT, this, &AwesomiumUI::playerLeft);
     }
 
     if (sceneManager) {
@@ -139,6 +142,7 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
                 body->createInScene(physicsScene);
     }
     session = new GameSession(sceneManager, physicsScene, camera);
+    session->onLevelBuilt = [this](OgreLevel&) { attachLevelToNetwork(); };
 }
 
 AwesomiumUI::~AwesomiumUI()
@@ -357,7 +361,7 @@ bool AwesomiumUI::frameStarted(const Ogre::FrameEvent&)
     if (!pendingLevel.empty() && ++pendingFrames >= 2 && (pendingPainted || pendingFrames > 30)) {
         const std::string level = pendingLevel;
         pendingLevel.clear();
-        startSinglePlayerLevel(level);
+        startPlayingLevel(level, pendingRole);
     }
     return true;
 }
@@ -601,9 +605,15 @@ void AwesomiumUI::startLevel(const Arguments& arguments)
 {
     if (arguments.empty())
         return;
-    callScript("wait", "changeLevel(level);", {{"level", arguments[0]}});
+    showLoading(arguments[0], GameSession::Role::SINGLE);
+}
+
+void AwesomiumUI::showLoading(const std::string& levelName, GameSession::Role role)
+{
+    callScript("wait", "changeLevel(level);", {{"level", levelName}});
     showView("wait");
-    pendingLevel = arguments[0];
+    pendingLevel = levelName;
+    pendingRole = role;
     pendingFrames = 0;
     pendingPainted = false;
     gameStarted = true;
@@ -613,12 +623,15 @@ void AwesomiumUI::multiplayerStart(const Arguments&)
 {
     if (selectedLevel.empty())
         return;
+    // The button is enabled by the other player's ready, but that player may have gone since.
     NetworkManager* net = network();
-    if (!net || !net->isAvailable()) {
-        std::cout << "Network play is not available yet." << std::endl;
+    if (!net || !net->isConnected()) {
+        std::cout << "No other player to start with." << std::endl;
+        runScript("startCreateMultiPlayer", "disableStart();");
         return;
     }
     net->sendStart(selectedLevel);
+    showLoading(selectedLevel, GameSession::Role::HOST);
 }
 
 void AwesomiumUI::multiplayerBack(const Arguments&)
@@ -712,14 +725,19 @@ void AwesomiumUI::startCheck()
 
 bool AwesomiumUI::startSinglePlayerLevel(const std::string& levelName)
 {
+    return startPlayingLevel(levelName, GameSession::Role::SINGLE);
+}
+
+bool AwesomiumUI::startPlayingLevel(const std::string& levelName, GameSession::Role role)
+{
     pendingLevel.clear();
-    runScript("game", "disableChat()");
+    runScript("game", role == GameSession::Role::SINGLE ? "disableChat()" : "enableChat()");
     runScript("game", "window.frames['frameChatMessage'].enableChat();");
     gameStarted = true;
     gameEnded = false;
     // A level still running goes completely first: scene, bodies, objects and listeners.
     endCapture();
-    if (!session->start(levelName)) {
+    if (!session->start(levelName, role)) {
         showView("start");
         return false;
     }
@@ -753,9 +771,16 @@ void AwesomiumUI::beginPlay()
     // The host names what its spells make from 6000 on, apart from the joiner's.
     if (hostLobbyPrepared)
         capture->setObjectCounter(6000);
+}
+
+// Before the level streams its first blocks, so that the network layer hears of every block
+// loaded and can apply what the other side sends for it.
+void AwesomiumUI::attachLevelToNetwork()
+{
+    if (!session->isTwoPlayer())
+        return;
     if (NetworkManager* net = network())
-        if (net->isConnected())
-            net->attachToLevel(); // the session has made it the current level
+        net->attachToLevel(); // the session has made it the current level
 }
 
 void AwesomiumUI::endCapture()
@@ -874,11 +899,44 @@ void AwesomiumUI::playerJoined(Event* e)
     runScript("startCreateMultiPlayer", "enableReady();");
     callScript("startCreateMultiPlayer", "joinedIp(address);", {{"address", eventMessage(e)}});
     runScript("startCreateMultiPlayer", "window.frames['frameChatMessage'].enableChat();");
+    // The joiner hears of its own connection the same way.
+    callScript("startJoinMultiPlayer", "connected(address);", {{"address", eventMessage(e)}});
 }
 
-void AwesomiumUI::serverStarted(Event*)
+void AwesomiumUI::connectionFailed(Event* e)
 {
-    // Joining a hosted level comes with network play.
+    localReady = false;
+    callScript("startJoinMultiPlayer", "connectionFailed(address);",
+               {{"address", eventMessage(e)}});
+    runScript("startJoinMultiPlayer", "disableReady();");
+    runScript("startJoinMultiPlayer", "disableUnready();");
+}
+
+void AwesomiumUI::playerLeft(Event* e)
+{
+    std::cout << "The other player has left: " << eventMessage(e) << std::endl;
+    localReady = false;
+    remoteReady = false;
+    // Both lobbies say so: the host waits for another player, the joiner may join again.
+    for (const char* lobby : {"startCreateMultiPlayer", "startJoinMultiPlayer"}) {
+        callScript(lobby, "playerLeft(address);", {{"address", eventMessage(e)}});
+        runScript(lobby, "disableReady();");
+        runScript(lobby, "disableUnready();");
+    }
+    startCheck();
+    // A two-player game still being played ends here; the level goes on behind the page.
+    if (session->isTwoPlayer() && !gameEnded) {
+        gameEnded = true;
+        runScript("game", "onPlayerLeft()");
+    }
+}
+
+void AwesomiumUI::serverStarted(Event* e)
+{
+    const std::string level = eventMessage(e);
+    if (level.empty())
+        return;
+    showLoading(level, GameSession::Role::JOINER);
 }
 
 void AwesomiumUI::newServer(Event* e)
@@ -890,6 +948,9 @@ void AwesomiumUI::newServer(Event* e)
 void AwesomiumUI::resultReceived(Event* e)
 {
     const std::string result = eventMessage(e);
+    // Decided by the other side: what happens here afterwards decides nothing more.
+    if (result == "WIN" || result == "LOSE")
+        gameEnded = true;
     if (result == "WIN") {
         std::cout << "BAHAA verloren!" << std::endl;
         runScript("game", "onGameOver()");

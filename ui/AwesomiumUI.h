@@ -1,4 +1,5 @@
 #pragma once
+#include "app/GameSession.h"
 #include "control/OISKeyListener.h"
 #include "control/OISMouseListener.h"
 #include "core/EventDispatcher.h"
@@ -31,7 +32,6 @@ class BulletScene;
 class Character;
 class EntityTerrain;
 class Event;
-class GameSession;
 class GestureCapture;
 class KeyboardHook;
 class SideScrollingCamera;
@@ -86,7 +86,10 @@ public:
     // shows the loading page first and calls this a few frames later). False when the level
     // cannot be built; the start menu is shown then.
     bool startSinglePlayerLevel(const std::string& levelName);
+    // The same for either side of a two-player game.
+    bool startPlayingLevel(const std::string& levelName, GameSession::Role role);
     GameSession* getSession() const { return session; }
+    GestureCapture* getCapture() const { return capture; }
     const std::string& getPendingLevel() const { return pendingLevel; }
 
     bool isTyping() const { return typing; }
@@ -138,6 +141,9 @@ private:
 
     // Flow.
     void beginPlay();
+    // Shows the loading page; the level is built once it is on screen.
+    void showLoading(const std::string& levelName, GameSession::Role role);
+    void attachLevelToNetwork();
     void startCheck();
     void setOwnReady(const std::string& lobby, bool ready);
     void playSound(const std::string& name);
@@ -172,6 +178,8 @@ private:
     void serverStarted(Event* e);
     void newServer(Event* e);
     void resultReceived(Event* e);
+    void connectionFailed(Event* e);
+    void playerLeft(Event* e);
     void writeManaAndHealth(Character* player);
     void writeHud(Character* player);
 
@@ -211,6 +219,7 @@ private:
 
     // The level the loading page announces; built once that page is on screen.
     std::string pendingLevel;
+    GameSession::Role pendingRole = GameSession::Role::SINGLE;
     int pendingFrames = 0;
     bool pendingPainted = false;
 };

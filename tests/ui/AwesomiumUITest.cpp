@@ -1,15 +1,20 @@
 // The game's side of the pages: callbacks, the flow they drive, input and the HUD, over a
 // recording HTML engine.
+#include "app/Current.h"
 #include "app/GameSession.h"
 #include "app/SystemControlFrameListener.h"
 #include "control/ControllerManager.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
+#include "core/ComponentFamily.h"
 #include "core/GameObjectCollection.h"
+#include "core/LevelEvent.h"
+#include "gestures/GestureCapture.h"
 #include "core/NetworkEvent.h"
 #include "level/OgreLevel.h"
 #include "network/NetworkManager.h"
+#include "network/RaknetNetworkComponent.h"
 #include "tests/support/LevelRun.h"
 #include "tests/ui/FakeWebCore.h"
 #include "ui/AwesomiumUI.h"
@@ -51,7 +56,10 @@ public:
     void sendStart(const std::string& l) override { calls.push_back("start " + l); }
     void sendResult(const std::string& r) override { calls.push_back("result " + r); }
     void sendChat(const std::string& l) override { calls.push_back("chat " + l); }
+    void attachToLevel() override { calls.push_back("attach"); }
+    bool isConnected() const override { return connected; }
     std::vector<std::string> calls;
+    bool connected = false;
 };
 
 // The game's pages over a recording engine, in a run of the game's own content with its level
@@ -111,6 +119,42 @@ public:
         for (int i = 0; i < 40 && !ui->getPendingLevel().empty(); ++i)
             run->step(1.0 / 60);
         ASSERT_TRUE(ui->getSession()->isRunning()) << name << " did not start";
+    }
+    // Lets the loading page go on screen and the level be built.
+    void finishLoading()
+    {
+        for (int i = 0; i < 40 && !ui->getPendingLevel().empty(); ++i)
+            run->step(1.0 / 60);
+    }
+    // A game of level1 with a connected player, as the host (after both are ready) or the
+    // joiner (when the host's start arrives).
+    void startTwoPlayer(Lumbra::GameSession::Role role)
+    {
+        network->connected = true;
+        if (role == Lumbra::GameSession::Role::HOST) {
+            call("menu_startServer");
+            call("multiplayer_ready", {"level1"});
+            Lumbra::NetworkEvent ready(Lumbra::NetworkEvent::READY);
+            network->raise(&ready, true);
+            clearLogs();
+            call("multiplayer_start");
+        } else {
+            call("menu_joinServer");
+            call("joinmultiplayer_joinServer", {"127.0.0.1"});
+            call("joinmultiplayer_ready");
+            clearLogs();
+            Lumbra::NetworkEvent started(Lumbra::NetworkEvent::SERVER_STARTED, "level1");
+            network->raise(&started, true);
+        }
+        EXPECT_EQ(ui->getCurrentViewName(), "wait");
+        EXPECT_EQ(ui->getPendingLevel(), "level1");
+        finishLoading();
+        ASSERT_TRUE(ui->getSession()->isRunning());
+    }
+    void raise(const std::string& type, const std::string& message = "")
+    {
+        Lumbra::NetworkEvent e(type, message);
+        network->raise(&e, true);
     }
     Lumbra::Character* player() const
     {
@@ -251,6 +295,160 @@ TEST_F(AwesomiumUITest, ReadyStatesEnableTheStartOnlyWhenBothAreReady)
     // Without network play a start does not begin a game.
     s.call("multiplayer_start");
     EXPECT_FALSE(s.ui->getSession()->isRunning());
+}
+
+// Either side of a two-player game: both players stay, this side's own one is played and the
+// other is only moved by the network.
+TEST_F(AwesomiumUITest, ATwoPlayerGameKeepsBothPlayersAndPlaysTheOwnOne)
+{
+    using Role = Lumbra::GameSession::Role;
+    struct Side {
+        const char* name;
+        Role role;
+        bool ownIsFirst;
+        std::vector<std::string> networkCalls;
+        int counter; // where the names of the spells' objects start
+    };
+    const Side sides[] = {
+        {"host", Role::HOST, true, {"start level1", "attach"}, 6000},
+        {"joiner", Role::JOINER, false, {"attach"}, 0},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        stage.reset();
+        stage = std::make_unique<UiStage>();
+        UiStage& s = *stage;
+        s.startTwoPlayer(side.role);
+        EXPECT_EQ(s.network->calls, side.networkCalls);
+        EXPECT_EQ(s.ui->getCurrentViewName(), "game");
+        EXPECT_TRUE(s.ui->getSession()->isTwoPlayer());
+        EXPECT_TRUE(Lumbra::Current::getSingleton().multiplayer);
+        // The network chat, not the local log.
+        const auto& game = s.view("game").scripts;
+        EXPECT_THAT(game, Contains("enableChat()"));
+        EXPECT_THAT(game, Not(Contains("disableChat()")));
+
+        Lumbra::OgreLevel& level = *s.ui->getSession()->getLevel();
+        Lumbra::GameObject* first = level.getPlayerObject1();
+        Lumbra::GameObject* second = level.getPlayerObject2();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        Lumbra::GameObject* own = side.ownIsFirst ? first : second;
+        Lumbra::GameObject* other = side.ownIsFirst ? second : first;
+        EXPECT_EQ(level.getActivePlayer(), own);
+        EXPECT_EQ(level.getOtherPlayer(), other);
+        for (Lumbra::GameObject* player : {own, other}) {
+            auto* component = dynamic_cast<Lumbra::RaknetNetworkComponent*>(
+                player->getComponent(Lumbra::ComponentFamily::NETWORK));
+            ASSERT_NE(component, nullptr) << player->getID();
+            EXPECT_EQ(component->getID(), player->getID() + "networkComponent");
+            EXPECT_TRUE(component->isBlockRelative());
+        }
+        EXPECT_NE(own->getComponent(Lumbra::ComponentFamily::KEYBOARD_CONTROLLER), nullptr);
+        EXPECT_NE(own->getComponent(Lumbra::ComponentFamily::PHYSICS), nullptr);
+        EXPECT_EQ(other->getComponent(Lumbra::ComponentFamily::KEYBOARD_CONTROLLER), nullptr);
+        EXPECT_EQ(other->getComponent(Lumbra::ComponentFamily::PHYSICS), nullptr);
+        ASSERT_NE(s.ui->getCapture(), nullptr);
+        EXPECT_EQ(s.ui->getCapture()->getObjectCounter(), side.counter);
+
+        // A single-player game afterwards is alone again.
+        s.clearLogs();
+        s.startLevel("tutorial");
+        EXPECT_FALSE(s.ui->getSession()->isTwoPlayer());
+        EXPECT_FALSE(Lumbra::Current::getSingleton().multiplayer);
+        EXPECT_EQ(s.ui->getSession()->getLevel()->getPlayerObject2(), nullptr);
+        EXPECT_THAT(s.network->calls, Not(Contains("attach")));
+    }
+}
+
+// How a two-player game ends on this side, and that nothing afterwards ends it again.
+TEST_F(AwesomiumUITest, ATwoPlayerGameEndsOnceWithItsPage)
+{
+    struct EndCase {
+        const char* name;
+        std::string event; // a network event, "death" or "won"
+        std::string message;
+        std::vector<std::string> sent;
+        const char* page;
+    };
+    const EndCase cases[] = {
+        {"own death", "death", "", {"result LOSE"}, "onGameOver()"},
+        {"level won", "won", "", {"result WIN"}, "onWon()"},
+        {"the other won", Lumbra::NetworkEvent::RESULT, "WIN", {}, "onGameOver()"},
+        {"the other died", Lumbra::NetworkEvent::RESULT, "LOSE", {}, "onWon()"},
+        {"the other left", Lumbra::NetworkEvent::PLAYER_LEFT, "127.0.0.1", {}, "onPlayerLeft()"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.reset();
+        stage = std::make_unique<UiStage>();
+        UiStage& s = *stage;
+        s.startTwoPlayer(Lumbra::GameSession::Role::JOINER);
+        s.clearLogs();
+        Lumbra::Character& player = *s.player();
+        if (c.event == "death") {
+            for (int i = 0; i < 5; ++i)
+                player.changeHealth(-1000);
+        } else if (c.event == "won") {
+            Lumbra::LevelEvent won(Lumbra::LevelEvent::ON_WON);
+            s.ui->getSession()->getLevel()->raise(&won, true);
+        } else {
+            s.raise(c.event, c.message);
+        }
+        EXPECT_EQ(s.network->calls, c.sent);
+        const auto& game = s.view("game").scripts;
+        EXPECT_EQ(std::count(game.begin(), game.end(), c.page), 1);
+
+        // Later deaths and wins on this side send and show nothing more.
+        s.clearLogs();
+        Lumbra::LevelEvent won(Lumbra::LevelEvent::ON_WON);
+        s.ui->getSession()->getLevel()->raise(&won, true);
+        for (int i = 0; i < 5; ++i)
+            player.changeHealth(-1000);
+        EXPECT_THAT(s.network->calls, IsEmpty());
+        EXPECT_THAT(game, Not(Contains("onGameOver()")));
+        EXPECT_THAT(game, Not(Contains("onWon()")));
+        s.call("menuAfterGameOver");
+        EXPECT_EQ(s.ui->getCurrentViewName(), "start");
+    }
+}
+
+TEST_F(AwesomiumUITest, TheLobbiesTellOfFailedConnectionsAndPlayersWhoLeave)
+{
+    UiStage& s = *stage;
+    s.call("menu_joinServer");
+    s.call("joinmultiplayer_joinServer", {"127.0.0.9"});
+    s.clearLogs();
+    s.raise(Lumbra::NetworkEvent::CONNECTION_FAILED, "127.0.0.9");
+    EXPECT_THAT(s.view("startJoinMultiPlayer").scripts,
+                ElementsAre("connectionFailed(address); [address=127.0.0.9]", "disableReady();",
+                            "disableUnready();"));
+    EXPECT_EQ(s.ui->getCurrentViewName(), "startJoinMultiPlayer");
+    // The player may try again.
+    s.call("joinmultiplayer_joinServer", {"127.0.0.1"});
+    EXPECT_THAT(s.network->calls, ElementsAre("connect 127.0.0.1"));
+    s.raise(Lumbra::NetworkEvent::PLAYER_JOINED, "127.0.0.1");
+    EXPECT_THAT(s.view("startJoinMultiPlayer").scripts,
+                Contains("connected(address); [address=127.0.0.1]"));
+
+    // A player who leaves the host's lobby after both were ready: the start goes off and the
+    // ready buttons wait for the next player.
+    s.call("menu_startServer");
+    s.call("multiplayer_ready", {"level1"});
+    s.raise(Lumbra::NetworkEvent::READY);
+    ASSERT_THAT(s.view("startCreateMultiPlayer").scripts, Contains("enableStart();"));
+    s.clearLogs();
+    s.raise(Lumbra::NetworkEvent::PLAYER_LEFT, "127.0.0.1");
+    EXPECT_THAT(s.view("startCreateMultiPlayer").scripts,
+                ElementsAre("playerLeft(address); [address=127.0.0.1]", "disableReady();",
+                            "disableUnready();", "disableStart();"));
+    EXPECT_THAT(s.view("startJoinMultiPlayer").scripts,
+                Contains("playerLeft(address); [address=127.0.0.1]"));
+    EXPECT_FALSE(s.ui->isLocalReady());
+    EXPECT_FALSE(s.ui->isRemoteReady());
+    // No game page is changed when no game is played.
+    EXPECT_THAT(s.view("game").scripts, IsEmpty());
+    EXPECT_EQ(s.ui->getCurrentViewName(), "startCreateMultiPlayer");
 }
 
 struct MouseCase {
