@@ -116,7 +116,7 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
     showView("empty");
 
     if (NetworkManager* net = network()) {
-        net->addEventListener(NetworkEvent::CHAT, this, &AwesomiumUI::chatReceived);
+        net->addEventListener(NetworkEvent::CHAT, this, &AwesomiumUI::remoteChatReceived);
         net->addEventListener(NetworkEvent::READY, this, &AwesomiumUI::readyReceived);
         net->addEventListener(NetworkEvent::UNREADY, this, &AwesomiumUI::unreadyReceived);
         net->addEventListener(NetworkEvent::PLAYER_JOINED, this, &AwesomiumUI::playerJoined);
@@ -874,6 +874,13 @@ void AwesomiumUI::levelWon(Event*)
     if (NetworkManager* net = network())
         net->sendResult("WIN");
     runScript("game", "onWon()");
+}
+
+void AwesomiumUI::remoteChatReceived(Event* e)
+{
+    // The page shows the line; the console says it came, for whoever checks a network game.
+    std::cout << "Chat from the other player: " << eventMessage(e) << std::endl;
+    chatReceived(e);
 }
 
 void AwesomiumUI::chatReceived(Event* e)

@@ -172,6 +172,7 @@ private:
     void playerDied(Event* e);
     void levelWon(Event* e);
     void chatReceived(Event* e);
+    void remoteChatReceived(Event* e);
     void readyReceived(Event* e);
     void unreadyReceived(Event* e);
     void playerJoined(Event* e);
