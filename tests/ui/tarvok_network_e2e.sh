@@ -3,7 +3,8 @@
 # game over the loopback network: the host opens its lobby, the joiner finds it and joins, both
 # get ready, the host starts the tutorial, a chat line goes each way, the joiner runs through its
 # first block and the host runs to the finish while their closed blocks travel to the other side,
-# the result reaches both, and the joiner's leaving is told to the host.
+# the result reaches both; then a second game from the same lobbies, won by the joiner, which
+# starts with nothing kept from the first; and the joiner's leaving is told to the host.
 # Screenshots of both windows land in $4 when given.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/game-folder.sh"
@@ -21,8 +22,11 @@ finish() {
 trap finish EXIT
 both_shots() { # NAME
   [ -n "$shots" ] || return 0
-  [ -n "$hostWin" ] && import -window "$hostWin" "$shots/host-$1.png" 2>/dev/null
-  [ -n "$joinWin" ] && import -window "$joinWin" "$shots/joiner-$1.png" 2>/dev/null
+  # A window is captured from the screen: the other one must not cover it.
+  [ -n "$hostWin" ] && xdotool windowraise "$hostWin" && sleep 0.3 &&
+    import -window "$hostWin" "$shots/host-$1.png" 2>/dev/null
+  [ -n "$joinWin" ] && xdotool windowraise "$joinWin" && sleep 0.3 &&
+    import -window "$joinWin" "$shots/joiner-$1.png" 2>/dev/null
   true
 }
 fail() {
@@ -67,6 +71,16 @@ wait_line() {
   local deadline=$((SECONDS + $3))
   while [ $SECONDS -lt $deadline ]; do
     grep -q -F -- "$2" "$1/out.log" && return 0
+    alive || return 1
+    sleep 0.2
+  done
+  return 1
+}
+# wait_count DIR TEXT COUNT TIMEOUT: until DIR's console holds TEXT COUNT times.
+wait_count() {
+  local deadline=$((SECONDS + $4))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(grep -c -F -- "$2" "$1/out.log")" -ge "$3" ] && return 0
     alive || return 1
     sleep 0.2
   done
@@ -153,6 +167,31 @@ wait_line "$joinDir" "BAHAA verloren!" 20 || fail "the host's victory did not re
 sleep 1
 both_shots result
 echo "ok: the host won, the joiner lost"
+
+# Both back to the menu; the host's lobby still has both players ready.
+use "$hostWin"
+xdotool key Return
+wait_page "$hostDir" start 20 || fail "the host's result page did not lead to the start menu"
+use "$joinWin"
+xdotool key Return
+wait_page "$joinDir" start 20 || fail "the joiner's result page did not lead to the start menu"
+click "$hostWin" 512 341
+wait_page "$hostDir" startCreateMultiPlayer 20 || fail "the host lobby did not open again"
+# What the joiner has been sent so far; none of it may count in the next game.
+received=$(grep -c -F "We already received this block" "$joinDir/out.log")
+click "$hostWin" 707 536
+wait_count "$hostDir" "GameSession : tutorial started" 2 90 || fail "the host's second game did not start"
+wait_count "$joinDir" "GameSession : tutorial started" 2 90 ||
+  fail "the joiner's second game did not start"
+wait_page "$joinDir" game 30 || fail "the joiner's second game page did not appear"
+echo "ok: a second game started from the lobby"
+run "$joinWin" "$joinDir" "WOHOOOO gewonnen!" 240 || fail "the joiner did not reach the finish"
+wait_count "$hostDir" "BAHAA verloren!" 1 20 || fail "the joiner's victory did not reach the host"
+[ "$(grep -c -F "We already received this block" "$joinDir/out.log")" -eq "$received" ] ||
+  fail "the joiner applied blocks of the first game in the second"
+sleep 1
+both_shots second-result
+echo "ok: the joiner won the second game, the host lost it"
 
 # The joiner leaves by its menu; the host is told.
 use "$joinWin"
