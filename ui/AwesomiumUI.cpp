@@ -964,7 +964,16 @@ void AwesomiumUI::resultReceived(Event* e)
     } else if (result == "LOSE") {
         std::cout << "WOHOOOO gewonnen!" << std::endl;
         runScript("game", "onWon()");
+    } else {
+        return;
     }
+    // The panels speak of this side's own finish or fall: in a two-player game the page is told
+    // what the other player did, and the lives the defeat panel cleared are written back.
+    if (!session->isTwoPlayer())
+        return;
+    callScript("game", "otherPlayerResult(result);", {{"result", result}});
+    if (auto* player = dynamic_cast<Character*>(session->getLevel()->getActivePlayer()))
+        runScript("game", ScriptText::livesScript(player->getLives()));
 }
 
 } // namespace Lumbra

@@ -370,12 +370,13 @@ TEST_F(AwesomiumUITest, ATwoPlayerGameEndsOnceWithItsPage)
         std::string message;
         std::vector<std::string> sent;
         const char* page;
+        const char* otherResult = nullptr; // what the page is told the other player did
     };
     const EndCase cases[] = {
         {"own death", "death", "", {"result LOSE"}, "onGameOver()"},
         {"level won", "won", "", {"result WIN"}, "onWon()"},
-        {"the other won", Lumbra::NetworkEvent::RESULT, "WIN", {}, "onGameOver()"},
-        {"the other died", Lumbra::NetworkEvent::RESULT, "LOSE", {}, "onWon()"},
+        {"the other won", Lumbra::NetworkEvent::RESULT, "WIN", {}, "onGameOver()", "WIN"},
+        {"the other died", Lumbra::NetworkEvent::RESULT, "LOSE", {}, "onWon()", "LOSE"},
         {"the other left", Lumbra::NetworkEvent::PLAYER_LEFT, "127.0.0.1", {}, "onPlayerLeft()"},
     };
     for (const EndCase& c : cases) {
@@ -398,6 +399,18 @@ TEST_F(AwesomiumUITest, ATwoPlayerGameEndsOnceWithItsPage)
         EXPECT_EQ(s.network->calls, c.sent);
         const auto& game = s.view("game").scripts;
         EXPECT_EQ(std::count(game.begin(), game.end(), c.page), 1);
+        const auto told = std::find_if(game.begin(), game.end(), [](const std::string& script) {
+            return script.rfind("otherPlayerResult", 0) == 0;
+        });
+        if (c.otherResult) {
+            ASSERT_NE(told, game.end());
+            EXPECT_EQ(*told,
+                      std::string("otherPlayerResult(result); [result=") + c.otherResult + "]");
+            // The defeat panel's cleared lives are written back: this side lost none.
+            EXPECT_EQ(game.back(), "window.frames['frameHealth'].changeLives(3);");
+        } else {
+            EXPECT_EQ(told, game.end());
+        }
 
         // Later deaths and wins on this side send and show nothing more.
         s.clearLogs();
