@@ -177,8 +177,8 @@ xdotool key Return
 wait_page "$joinDir" start 20 || fail "the joiner's result page did not lead to the start menu"
 click "$hostWin" 512 341
 wait_page "$hostDir" startCreateMultiPlayer 20 || fail "the host lobby did not open again"
-# What the joiner has been sent so far; none of it may count in the next game.
-received=$(grep -c -F "We already received this block" "$joinDir/out.log")
+# Where the joiner's console stands: what it was sent before must not count in the next game.
+mark=$(wc -l <"$joinDir/out.log")
 click "$hostWin" 707 536
 wait_count "$hostDir" "GameSession : tutorial started" 2 90 || fail "the host's second game did not start"
 wait_count "$joinDir" "GameSession : tutorial started" 2 90 ||
@@ -187,8 +187,12 @@ wait_page "$joinDir" game 30 || fail "the joiner's second game page did not appe
 echo "ok: a second game started from the lobby"
 run "$joinWin" "$joinDir" "WOHOOOO gewonnen!" 240 || fail "the joiner did not reach the finish"
 wait_count "$hostDir" "BAHAA verloren!" 1 20 || fail "the joiner's victory did not reach the host"
-[ "$(grep -c -F "We already received this block" "$joinDir/out.log")" -eq "$received" ] ||
-  fail "the joiner applied blocks of the first game in the second"
+# Each block the host sent for this game is applied once, when it arrives or when its block
+# loads, whichever comes later; a block kept from the first game would be applied as well.
+applied=$(tail -n +$((mark + 1)) "$joinDir/out.log" | grep -c -F "Deserialize stream:")
+sent=$(tail -n +$((mark + 1)) "$joinDir/out.log" | grep -c -F "New lastReceivedBlock:")
+[ "$applied" -le "$sent" ] ||
+  fail "the joiner applied $applied block states in the second game but was sent $sent"
 sleep 1
 both_shots second-result
 echo "ok: the joiner won the second game, the host lost it"
