@@ -4,7 +4,8 @@
 # get ready, the host starts the tutorial, a chat line goes each way, the joiner runs through its
 # first block and the host runs to the finish while their closed blocks travel to the other side,
 # the result reaches both; then a second game from the same lobbies, won by the joiner, which
-# starts with nothing kept from the first; and the joiner's leaving is told to the host.
+# starts with nothing kept from the first; and a third game that the joiner leaves by its
+# in-game menu's Exit, which ends the game on the host's side.
 # Screenshots of both windows land in $4 when given.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/game-folder.sh"
@@ -57,7 +58,11 @@ done
 # the keyboard before it is used.
 xdotool windowmove "$joinWin" 256 256
 
-alive() { kill -0 "$host" 2>/dev/null && kill -0 "$joiner" 2>/dev/null; }
+# Both programs, or the one still meant to run.
+alive() {
+  { [ -z "$host" ] || kill -0 "$host" 2>/dev/null; } &&
+    { [ -z "$joiner" ] || kill -0 "$joiner" 2>/dev/null; }
+}
 use() { # WINDOW
   xdotool windowraise "$1"; xdotool windowfocus --sync "$1" 2>/dev/null; sleep 0.3
 }
@@ -197,11 +202,24 @@ sleep 1
 both_shots second-result
 echo "ok: the joiner won the second game, the host lost it"
 
-# The joiner leaves by its menu; the host is told.
+# A third game, which the joiner leaves in the middle by its in-game menu's Exit.
 use "$joinWin"
 xdotool key Return
 wait_page "$joinDir" start 20 || fail "the joiner's result page did not lead to the start menu"
-click "$joinWin" 512 553
+use "$hostWin"
+xdotool key Return
+wait_page "$hostDir" start 20 || fail "the host's result page did not lead to the start menu"
+click "$hostWin" 512 341
+wait_page "$hostDir" startCreateMultiPlayer 20 || fail "the host lobby did not open a third time"
+click "$hostWin" 707 536
+wait_count "$hostDir" "GameSession : tutorial started" 3 90 || fail "the host's third game did not start"
+wait_count "$joinDir" "GameSession : tutorial started" 3 90 ||
+  fail "the joiner's third game did not start"
+wait_page "$joinDir" game 30 || fail "the joiner's third game page did not appear"
+use "$joinWin"
+xdotool key Escape
+wait_page "$joinDir" startBack 20 || fail "the joiner's in-game menu did not open"
+xdotool key End; sleep 0.3; xdotool key Return
 for _ in $(seq 100); do kill -0 "$joiner" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$joiner" 2>/dev/null && fail "Exit did not end the joiner"
 wait "$joiner"; code=$?
@@ -209,7 +227,16 @@ joiner=""
 [ $code -eq 0 ] || fail "the joiner's Exit gave exit code $code"
 for _ in $(seq 100); do grep -q "The other player has left" "$hostDir/out.log" && break; sleep 0.2; done
 grep -q "The other player has left" "$hostDir/out.log" || fail "the host was not told the joiner left"
-echo "ok: the joiner left and the host was told"
+# The host's game ended with no result of its own and its page still answers.
+[ "$(grep -c -E "WOHOOOO gewonnen|BAHAA verloren|Sending result" "$hostDir/out.log")" -eq 3 ] ||
+  fail "the host's third game was decided by a result"
+kill -0 "$host" 2>/dev/null || fail "the host ended when the joiner left"
+sleep 1
+both_shots left
+use "$hostWin"
+xdotool key Return
+wait_page "$hostDir" start 20 || fail "the host's page did not lead back to the start menu"
+echo "ok: the joiner left the third game and the host's game ended with the start menu reachable"
 grep -q "Start sending player updates" "$hostDir/out.log" "$joinDir/out.log" &&
   echo "ok: player updates were sent"
 exit 0
