@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 
@@ -688,10 +689,20 @@ void RakNetNetworkManagerImp::receivePlayerUpdate(BitStream& payload)
     OgreLevel* level = currentLevel();
     if (!level)
         return;
-    RaknetNetworkComponent* component = networkComponentOf(level->getOtherPlayer());
+    GameObject* other = level->getOtherPlayer();
+    RaknetNetworkComponent* component = networkComponentOf(other);
     LevelBlock* block = level->getLoadedBlock(currentBlockName);
-    if (component && block)
-        component->deserialize(payload, block);
+    if (!component || !block || component->isIgnoringUpdates())
+        return;
+    component->deserialize(payload, block);
+    // Where the other player is, each time it has come a good step further: enough to follow
+    // it on the console without a line per update.
+    const double x = other->getPosition().x;
+    if (!otherReported || std::abs(x - reportedOtherX) >= REPORT_STEP) {
+        std::cout << "The other player is at x " << static_cast<long>(x) << std::endl;
+        reportedOtherX = x;
+        otherReported = true;
+    }
 }
 
 void RakNetNetworkManagerImp::receiveBlock(BitStream& payload)
@@ -727,8 +738,11 @@ void RakNetNetworkManagerImp::checkSending()
             other->changePosition(p.x, 10000, p.z);
         }
     } else if (level && !lastReceivedBlockName.empty() && !currentBlockName.empty() &&
-               level->getNextBlockID(lastReceivedBlockName, true) == currentBlockName) {
+               level->getNextBlockID(lastReceivedBlockName, false) == currentBlockName) {
+        // The other side follows from the block after the one it closed last: when that is this
+        // side's current block, both players are in the same part of the level.
         std::cout << "Start sending player updates" << std::endl;
+        otherReported = false;
         frameListener->addHandler(&RakNetNetworkManagerImp::sendPlayerUpdate);
         sendingPlayerUpdates = true;
         // Both sides are in step again: the other player's updates count again.

@@ -120,6 +120,9 @@ private:
     std::string lastReceivedBlockName;
     bool sendingPlayerUpdates = false;
     int frameCounter = 0;
+    static constexpr double REPORT_STEP = 200.0;
+    bool otherReported = false;
+    double reportedOtherX = 0.0;
 };
 
 } // namespace Lumbra

@@ -165,10 +165,10 @@ TEST_F(BlockTransferTest, EndingAGameClearsTheBlockBookkeeping)
 
 TEST_F(BlockTransferTest, PlayerUpdatesRunWhileBothSidesAreInStepAndFollowThemAgainAfterAStop)
 {
-    // This side closes b1 and so follows from b2; the other side's b3 puts it in step.
+    // This side closes b1 and so follows from b2; the other side closing b1 too puts it in step.
     levelEvent(LevelEvent::BLOCK_CLOSED, b1);
     EXPECT_FALSE(network.isSendingPlayerUpdates());
-    receive(blockMessage(b3->getID(), {}));
+    receive(blockMessage(b1->getID(), {}));
     EXPECT_TRUE(network.isSendingPlayerUpdates());
 
     // The next block event on either side stops them and parks the other player.
@@ -180,13 +180,45 @@ TEST_F(BlockTransferTest, PlayerUpdatesRunWhileBothSidesAreInStepAndFollowThemAg
     receive(message(101, objectState(100, 7, 8, false, false)));
     EXPECT_EQ(other->getPosition().y, 10000) << "parked: its updates are ignored";
 
-    // In step again: the other player's updates count again.
-    receive(blockMessage(b4->getID(), {}));
+    // The other side catches up: in step again, and the other player's updates count again.
+    receive(blockMessage(b2->getID(), {}));
     EXPECT_TRUE(network.isSendingPlayerUpdates());
     EXPECT_FALSE(networkOf(other)->isIgnoringUpdates());
     receive(message(101, objectState(100, 7, 8, false, false)));
     EXPECT_EQ(other->getPosition().x, 2600) << "relative to the current block, b3";
     EXPECT_EQ(other->getPosition().y, 7);
+}
+
+// Updates start only when the two sides follow from the same block, whichever side gets there
+// first; a side ahead or behind by a block keeps them off.
+TEST_F(BlockTransferTest, PlayerUpdatesStartOnlyWhenBothSidesFollowFromTheSameBlock)
+{
+    struct Case {
+        const char* what;
+        Lumbra::LevelBlock* closedHere;
+        Lumbra::LevelBlock* closedThere;
+        bool closedHereFirst;
+        bool sending;
+    };
+    const Case cases[] = {
+        {"both closed b1, this side first", b1, b1, true, true},
+        {"both closed b1, the other side first", b1, b1, false, true},
+        {"the other side a block ahead", b1, b2, true, false},
+        {"the other side a block behind", b2, b1, true, false},
+        {"the other side two blocks behind", b3, b1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        network.sendResult("LOSE");
+        receive(textMessage(104, "stage"));
+        network.attachToLevel();
+        if (c.closedHereFirst)
+            levelEvent(LevelEvent::BLOCK_CLOSED, c.closedHere);
+        receive(blockMessage(c.closedThere->getID(), {}));
+        if (!c.closedHereFirst)
+            levelEvent(LevelEvent::BLOCK_CLOSED, c.closedHere);
+        EXPECT_EQ(network.isSendingPlayerUpdates(), c.sending);
+    }
 }
 
 // Counts the states it writes: the player updates it is asked for.
@@ -207,7 +239,7 @@ TEST_F(BlockTransferTest, TheFirstPlayerUpdateGoesOutOnTheFourthFrameAndThenEver
     active->addGOC(counting);
     network.processFrame();
     levelEvent(LevelEvent::BLOCK_CLOSED, b1);
-    receive(blockMessage(b3->getID(), {}));
+    receive(blockMessage(b1->getID(), {}));
     ASSERT_TRUE(network.isSendingPlayerUpdates());
     std::vector<int> writtenAfterFrame;
     for (int frame = 1; frame <= 10; ++frame) {

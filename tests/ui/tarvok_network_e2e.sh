@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Two real game programs on one screen, each in a run folder of its own, playing a two-player
 # game over the loopback network: the host opens its lobby, the joiner finds it and joins, both
-# get ready, the host starts the tutorial, a chat line goes each way, the joiner runs through its
-# first block and the host runs to the finish while their closed blocks travel to the other side,
-# the result reaches both; then a second game from the same lobbies, won by the joiner, which
-# starts with nothing kept from the first; and a third game that the joiner leaves by its
-# in-game menu's Exit, which ends the game on the host's side.
+# get ready, the host starts the tutorial, a chat line goes each way, each side sees the other
+# player walk, the host runs to the finish while the closed blocks travel to the other side, the
+# result reaches both; then a second game from the same lobbies, won by the joiner, which starts
+# with nothing kept from the first; and a third game whose host is killed, which ends the game on
+# the joiner's side with a page of its own.
 # Screenshots of both windows land in $4 when given.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/game-folder.sh"
@@ -154,18 +154,31 @@ wait_line "$hostDir" "Chat from the other player: it's the joiner" 20 ||
   fail "the joiner's chat line did not reach the host"
 echo "ok: a chat line went each way"
 
-# run WINDOW DIR LINE TIMEOUT: holds D in WINDOW until DIR's console holds LINE.
+# run WINDOW DIR LINE TIMEOUT [COUNT]: holds D in WINDOW until DIR's console holds LINE (COUNT
+# times).
 run() {
   use "$1"
   xdotool mousemove --window "$1" 900 700
   xdotool keydown d
-  wait_line "$2" "$3" "$4"; local reached=$?
+  wait_count "$2" "$3" "${5:-1}" "$4"; local reached=$?
   xdotool keyup d
   return $reached
 }
-run "$joinWin" "$joinDir" "Network got closed event" 120 || fail "the joiner did not close a block"
+# The first block closes behind both players as the level starts: both are in the next one.
+wait_line "$joinDir" "Network got closed event" 30 || fail "the joiner did not close a block"
 wait_line "$hostDir" "New lastReceivedBlock:" 20 || fail "the joiner's block did not reach the host"
 echo "ok: the joiner's first closed block reached the host"
+wait_line "$hostDir" "Start sending player updates" 20 || fail "the host sends no player updates"
+wait_line "$joinDir" "Start sending player updates" 20 || fail "the joiner sends no player updates"
+# Each side's console names where the other player is whenever it has come 200 further.
+moved="The other player is at x "
+wait_line "$joinDir" "$moved" 20 || fail "the host's player updates did not reach the joiner"
+wait_line "$hostDir" "$moved" 20 || fail "the joiner's player updates did not reach the host"
+run "$hostWin" "$joinDir" "$moved" 30 3 || fail "the joiner did not see the host's player walk"
+both_shots host-walked
+echo "ok: the joiner saw the host's player walk"
+run "$joinWin" "$hostDir" "$moved" 30 3 || fail "the host did not see the joiner's player walk"
+echo "ok: the host saw the joiner's player walk"
 run "$hostWin" "$hostDir" "WOHOOOO gewonnen!" 240 || fail "the host did not reach the finish"
 wait_line "$joinDir" "New lastReceivedBlock:" 20 || fail "the host's blocks did not reach the joiner"
 wait_line "$joinDir" "BAHAA verloren!" 20 || fail "the host's victory did not reach the joiner"
@@ -202,7 +215,8 @@ sleep 1
 both_shots second-result
 echo "ok: the joiner won the second game, the host lost it"
 
-# A third game, which the joiner leaves in the middle by its in-game menu's Exit.
+# A third game, whose host is killed in the middle of it: the joiner's game ends with a page
+# that says so, once the connection times out, and the joiner's menus still answer.
 use "$joinWin"
 xdotool key Return
 wait_page "$joinDir" start 20 || fail "the joiner's result page did not lead to the start menu"
@@ -211,32 +225,36 @@ xdotool key Return
 wait_page "$hostDir" start 20 || fail "the host's result page did not lead to the start menu"
 click "$hostWin" 512 341
 wait_page "$hostDir" startCreateMultiPlayer 20 || fail "the host lobby did not open a third time"
+mark=$(wc -l <"$joinDir/out.log")
 click "$hostWin" 707 536
 wait_count "$hostDir" "GameSession : tutorial started" 3 90 || fail "the host's third game did not start"
 wait_count "$joinDir" "GameSession : tutorial started" 3 90 ||
   fail "the joiner's third game did not start"
 wait_page "$joinDir" game 30 || fail "the joiner's third game page did not appear"
+for _ in $(seq 100); do
+  tail -n +$((mark + 1)) "$joinDir/out.log" | grep -q -F "Start sending player updates" && break
+  sleep 0.2
+done
+tail -n +$((mark + 1)) "$joinDir/out.log" | grep -q -F "Start sending player updates" ||
+  fail "the third game sends no player updates"
+kill -9 "$host"; wait "$host" 2>/dev/null; host=""; hostWin=""
+wait_line "$joinDir" "The other player has left" 60 || fail "the joiner was not told the host is gone"
+grep -q "ID_CONNECTION_LOST" "$joinDir/out.log" || fail "the host's end was not a lost connection"
+[ "$(grep -c -E "WOHOOOO gewonnen|BAHAA verloren" "$joinDir/out.log")" -eq 2 ] ||
+  fail "the joiner's third game was decided by a result"
+sleep 1
+both_shots host-killed
 use "$joinWin"
-xdotool key Escape
-wait_page "$joinDir" startBack 20 || fail "the joiner's in-game menu did not open"
-xdotool key End; sleep 0.3; xdotool key Return
+xdotool key Return
+wait_page "$joinDir" start 20 || fail "the joiner's page did not lead back to the start menu"
+echo "ok: the host was killed in the third game and the joiner's game ended with a page of its own"
+
+# The joiner's start menu Exit still ends it cleanly.
+click "$joinWin" 512 553
 for _ in $(seq 100); do kill -0 "$joiner" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$joiner" 2>/dev/null && fail "Exit did not end the joiner"
 wait "$joiner"; code=$?
 joiner=""
 [ $code -eq 0 ] || fail "the joiner's Exit gave exit code $code"
-for _ in $(seq 100); do grep -q "The other player has left" "$hostDir/out.log" && break; sleep 0.2; done
-grep -q "The other player has left" "$hostDir/out.log" || fail "the host was not told the joiner left"
-# The host's game ended with no result of its own and its page still answers.
-[ "$(grep -c -E "WOHOOOO gewonnen|BAHAA verloren|Sending result" "$hostDir/out.log")" -eq 3 ] ||
-  fail "the host's third game was decided by a result"
-kill -0 "$host" 2>/dev/null || fail "the host ended when the joiner left"
-sleep 1
-both_shots left
-use "$hostWin"
-xdotool key Return
-wait_page "$hostDir" start 20 || fail "the host's page did not lead back to the start menu"
-echo "ok: the joiner left the third game and the host's game ended with the start menu reachable"
-grep -q "Start sending player updates" "$hostDir/out.log" "$joinDir/out.log" &&
-  echo "ok: player updates were sent"
+echo "ok: the joiner's Exit ended it with code 0"
 exit 0
