@@ -351,6 +351,15 @@ bool RakNetNetworkManagerImp::isConnected() const
     return player != nullptr || clientConnected;
 }
 
+std::uint64_t RakNetNetworkManagerImp::getBytesSent() const
+{
+    std::uint64_t total = 0;
+    for (const ENetHost* host : {gameServer, gameClient})
+        if (host)
+            total += host->totalSentData;
+    return total;
+}
+
 // ---- frame-end handlers ----------------------------------------------------------------------
 
 void RakNetNetworkManagerImp::processFrame()

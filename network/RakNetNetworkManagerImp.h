@@ -64,6 +64,9 @@ public:
     bool isHosting() const { return gameServer != nullptr; }
     bool isDiscoverable() const { return discoverySocket >= 0; }
     bool isSendingPlayerUpdates() const { return sendingPlayerUpdates; }
+    // Everything this side's game connection has put on the wire, with the transport's own
+    // headers, acknowledgements and pings.
+    std::uint64_t getBytesSent() const;
     const std::string& getCurrentBlockName() const { return currentBlockName; }
     const std::string& getLastReceivedBlockName() const { return lastReceivedBlockName; }
     const std::map<std::string, BitStream>& getReceivedBlocks() const { return receivedBlocks; }

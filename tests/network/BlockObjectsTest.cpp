@@ -1,4 +1,4 @@
-#include "NetworkStage.h"
+#include "tests/support/NetworkStage.h"
 #include "tests/support/ScriptFixture.h"
 
 #include "core/NameHelpers.h"

@@ -1,4 +1,4 @@
-#include "NetworkStage.h"
+#include "tests/support/NetworkStage.h"
 
 #include "app/Config.h"
 #include "core/Delegate.h"

@@ -1,4 +1,4 @@
-#include "NetworkStage.h"
+#include "tests/support/NetworkStage.h"
 
 #include "core/CharacterChangedEvent.h"
 #include "core/Delegate.h"

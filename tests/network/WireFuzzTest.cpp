@@ -1,0 +1,205 @@
+#include "tests/support/NetworkStage.h"
+
+#include "core/Delegate.h"
+#include "core/NetworkEvent.h"
+#include "network/RakNetNetworkManagerImp.h"
+
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Lumbra::BitStream;
+using Lumbra::NetworkEvent;
+using Lumbra::RakNetNetworkManagerImp;
+using NetworkTest::message;
+using NetworkTest::objectState;
+using NetworkTest::textMessage;
+using NetworkTest::writeName;
+using Phase = RakNetNetworkManagerImp::Phase;
+
+// A running host or joiner, in a game on a small level, and a peer on the other end of a real
+// loopback connection that speaks the transport but sends whatever it likes: random, cut and
+// oversized messages of every id, in every phase. The layer under test must keep its connection,
+// crash on nothing, and still take a proper message at the end.
+class WireFuzzTest : public ::testing::Test {
+protected:
+    NetworkTest::Stage stage;
+    RakNetNetworkManagerImp network;
+    NetworkTest::EventLog log;
+    std::mt19937 random{1826};
+    ENetHost* raw = nullptr;
+    ENetPeer* rawPeer = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(enet_initialize(), 0);
+        stage.level.addPlacedBlock("b1", 500);
+        stage.level.addPlacedBlock("b2", 1500);
+        auto* active = NetworkTest::networkedCharacter("x_p_one_", true);
+        stage.level.setPlayerObject1(active);
+        stage.level.setPlayerObject2(NetworkTest::networkedCharacter("x_p_two_", true));
+        stage.level.setActivePlayer(active);
+        network.addEventListenerForAll(Lumbra::Delegate::fromMethod<NetworkTest::EventLog>(
+            &log, &NetworkTest::EventLog::record));
+    }
+
+    void TearDown() override
+    {
+        if (raw)
+            enet_host_destroy(raw);
+    }
+
+    // Frames of the layer and service of the raw peer until done holds, for a few seconds at most.
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 1000; ++frame) {
+            network.processFrame();
+            ENetEvent event;
+            while (raw && enet_host_service(raw, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT)
+                    rawPeer = event.peer;
+                else if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+                    rawPeer = nullptr;
+                else if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    enet_packet_destroy(event.packet);
+            }
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    void sendRaw(const std::vector<unsigned char>& bytes)
+    {
+        ASSERT_NE(rawPeer, nullptr);
+        const bool update = !bytes.empty() && bytes[0] == RakNetNetworkManagerImp::ID_PLAYER_UPDATE;
+        ENetPacket* packet =
+            enet_packet_create(bytes.empty() ? nullptr : bytes.data(), bytes.size(),
+                               update ? 0 : ENET_PACKET_FLAG_RELIABLE);
+        ASSERT_EQ(enet_peer_send(rawPeer, update ? 1 : 0, packet), 0);
+    }
+
+    std::vector<unsigned char> randomMessage(unsigned char id, std::size_t length)
+    {
+        std::vector<unsigned char> bytes(length + 1);
+        bytes[0] = id;
+        for (std::size_t i = 1; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(random());
+        return bytes;
+    }
+
+    bool chatted(const std::string& line) const
+    {
+        for (std::size_t i = 0; i < log.types.size(); ++i)
+            if (log.types[i] == NetworkEvent::CHAT && log.messages[i] == line)
+                return true;
+        return false;
+    }
+
+    // Every id with random payloads of awkward lengths, every proper message cut at every
+    // length, and a few messages whose id is no message at all; then a chat line, which says
+    // that all of it was taken in. In play a random start (dropped there) and a random result
+    // (which ends the game) follow.
+    void fuzz(const std::string& endLine, bool inPlay)
+    {
+        BitStream block;
+        writeName(block, "b2@L_");
+        writeName(block, "x_p_two_network");
+        NetworkTest::writeObjectState(block, 1, 2, 3, true, true);
+        writeName(block, "x_b9_nothing_network");
+        NetworkTest::writeObjectState(block, 4, 5, 6, false, false);
+        const std::vector<unsigned char> valid[] = {
+            message(102, block),
+            message(101, objectState(1, 2, 3, true, true)),
+            textMessage(100, "hello"),
+            {103, 0x80},
+        };
+        for (unsigned char id = 100; id <= 103; ++id)
+            for (std::size_t length : {0u, 1u, 2u, 7u, 33u, 255u, 256u, 1000u, 100000u})
+                sendRaw(randomMessage(id, length));
+        for (const auto& whole : valid)
+            for (std::size_t cut = 0; cut < whole.size(); ++cut)
+                sendRaw(std::vector<unsigned char>(whole.begin(), whole.begin() + cut));
+        for (unsigned char id : {0, 99, 106, 255})
+            sendRaw(randomMessage(id, 40));
+        sendRaw(textMessage(100, endLine));
+        ASSERT_TRUE(pumpUntil([&] { return chatted(endLine); }))
+            << "the fuzzed messages were not all taken in";
+        if (inPlay) {
+            sendRaw(randomMessage(104, 300));
+            sendRaw(randomMessage(105, 300));
+            ASSERT_TRUE(pumpUntil([&] { return log.count(NetworkEvent::RESULT) == 1; }));
+            EXPECT_EQ(log.count(NetworkEvent::SERVER_STARTED), 0);
+        }
+        EXPECT_TRUE(network.isConnected());
+    }
+
+    // After the fuzz the connection still carries a proper chat line.
+    void expectStillTalking()
+    {
+        network.sendResult("LOSE");
+        ASSERT_EQ(network.getPhase(), Phase::LOBBY);
+        sendRaw(textMessage(100, "still here"));
+        ASSERT_TRUE(pumpUntil([&] { return chatted("still here"); }));
+        EXPECT_TRUE(network.isConnected());
+        EXPECT_EQ(log.count(NetworkEvent::PLAYER_LEFT), 0);
+        for (const auto& name : network.getReceivedBlocks())
+            EXPECT_LE(name.first.size(), 254u);
+    }
+};
+
+TEST_F(WireFuzzTest, ARunningHostTakesWhateverItsPlayerSendsInTheLobbyAndInPlay)
+{
+    network.startServer();
+    ENetAddress any{ENET_HOST_ANY, 0};
+    raw = enet_host_create(&any, 1, 2, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    ENetAddress host{};
+    enet_address_set_host(&host, "127.0.0.1");
+    host.port = RakNetNetworkManagerImp::GAME_SERVER_PORT;
+    ASSERT_NE(enet_host_connect(raw, &host, 2, 0), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return rawPeer && log.count(NetworkEvent::PLAYER_JOINED) == 1; }));
+
+    fuzz("end of the lobby's fuzz", false);
+    log.types.clear();
+    log.messages.clear();
+    network.sendStart("stage");
+    network.attachToLevel();
+    ASSERT_EQ(network.getPhase(), Phase::PLAYING);
+    log.types.clear();
+    log.messages.clear();
+    fuzz("end of the game's fuzz", true);
+    expectStillTalking();
+}
+
+TEST_F(WireFuzzTest, ARunningJoinerTakesWhateverItsHostSendsInTheLobbyAndInPlay)
+{
+    ENetAddress listen{};
+    enet_address_set_host(&listen, "127.0.0.1");
+    listen.port = RakNetNetworkManagerImp::GAME_SERVER_PORT;
+    raw = enet_host_create(&listen, 1, 2, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    network.connectToServer("127.0.0.1");
+    ASSERT_TRUE(pumpUntil([&] { return rawPeer && log.count(NetworkEvent::PLAYER_JOINED) == 1; }));
+
+    fuzz("end of the lobby's fuzz", false);
+    log.types.clear();
+    log.messages.clear();
+    sendRaw(textMessage(104, "stage"));
+    ASSERT_TRUE(pumpUntil([&] { return network.getPhase() == Phase::STARTING; }));
+    network.attachToLevel();
+    ASSERT_EQ(network.getPhase(), Phase::PLAYING);
+    log.types.clear();
+    log.messages.clear();
+    fuzz("end of the game's fuzz", true);
+    expectStillTalking();
+}
+
+} // namespace
