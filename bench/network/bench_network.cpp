@@ -113,11 +113,9 @@ PlayFigures playSide(bool hosting, Clock::time_point epoch)
     Lumbra::LevelBlock* first = stage.level.addPlacedBlock("b1", 500);
     stage.level.addPlacedBlock("b2", 1500);
     stage.level.addPlacedBlock("b3", 2500);
-    auto* active = NetworkTest::networkedCharacter(hosting ? "x_p_one_" : "x_p_two_", true);
-    auto* other = NetworkTest::networkedCharacter(hosting ? "x_p_two_" : "x_p_one_", true);
-    stage.level.setPlayerObject1(active);
-    stage.level.setPlayerObject2(other);
-    stage.level.setActivePlayer(active);
+    Lumbra::Character* active = hosting ? stage.level.addPlayers("x_p_one_", "x_p_two_")
+                                        : stage.level.addPlayers("x_p_two_", "x_p_one_");
+    Lumbra::GameObject* other = stage.level.getOtherPlayer();
     Lumbra::RakNetNetworkManagerImp network;
 
     const auto pumpUntil = [&](const std::function<bool()>& done) {

@@ -32,10 +32,7 @@ protected:
     {
         stage.level.addPlacedBlock("b1", 500);
         stage.level.addPlacedBlock("b2", 1500);
-        auto* active = NetworkTest::networkedCharacter("x_p_one_", true);
-        stage.level.setPlayerObject1(active);
-        stage.level.setPlayerObject2(NetworkTest::networkedCharacter("x_p_two_", true));
-        stage.level.setActivePlayer(active);
+        stage.level.addPlayers("x_p_one_", "x_p_two_");
         network.addEventListenerForAll(Lumbra::Delegate::fromMethod<NetworkTest::EventLog>(
             &log, &NetworkTest::EventLog::record));
     }
@@ -57,29 +54,14 @@ protected:
 
     std::vector<unsigned char> randomMessage(unsigned char id, std::size_t length)
     {
-        std::vector<unsigned char> bytes(length + 1);
-        bytes[0] = id;
-        for (std::size_t i = 1; i < bytes.size(); ++i)
-            bytes[i] = static_cast<unsigned char>(random());
-        return bytes;
-    }
-
-    static std::vector<unsigned char> validBlock()
-    {
-        BitStream payload;
-        writeName(payload, "b2@L_");
-        writeName(payload, "x_p_two_network");
-        NetworkTest::writeObjectState(payload, 1, 2, 3, true, true);
-        writeName(payload, "x_b2_crate_network");
-        NetworkTest::writeObjectState(payload, 4, 5, 6, false, false);
-        return message(102, payload);
+        return NetworkTest::randomMessage(random, id, length);
     }
 };
 
 TEST_F(MessageFuzzTest, RandomTruncatedAndOversizedPayloadsAreHandledInEveryPhase)
 {
     const std::vector<unsigned char> valid[] = {
-        validBlock(),
+        NetworkTest::fuzzBlockMessage("x_b2_crate_network"),
         message(101, objectState(1, 2, 3, true, true)),
         textMessage(100, "hello"),
         textMessage(104, "stage"),

@@ -14,13 +14,11 @@
 
 namespace {
 
-using Lumbra::BitStream;
 using Lumbra::NetworkEvent;
 using Lumbra::RakNetNetworkManagerImp;
 using NetworkTest::message;
 using NetworkTest::objectState;
 using NetworkTest::textMessage;
-using NetworkTest::writeName;
 using Phase = RakNetNetworkManagerImp::Phase;
 
 // A running host or joiner, in a game on a small level, and a peer on the other end of a real
@@ -41,10 +39,7 @@ protected:
         ASSERT_EQ(enet_initialize(), 0);
         stage.level.addPlacedBlock("b1", 500);
         stage.level.addPlacedBlock("b2", 1500);
-        auto* active = NetworkTest::networkedCharacter("x_p_one_", true);
-        stage.level.setPlayerObject1(active);
-        stage.level.setPlayerObject2(NetworkTest::networkedCharacter("x_p_two_", true));
-        stage.level.setActivePlayer(active);
+        stage.level.addPlayers("x_p_one_", "x_p_two_");
         network.addEventListenerForAll(Lumbra::Delegate::fromMethod<NetworkTest::EventLog>(
             &log, &NetworkTest::EventLog::record));
     }
@@ -88,11 +83,7 @@ protected:
 
     std::vector<unsigned char> randomMessage(unsigned char id, std::size_t length)
     {
-        std::vector<unsigned char> bytes(length + 1);
-        bytes[0] = id;
-        for (std::size_t i = 1; i < bytes.size(); ++i)
-            bytes[i] = static_cast<unsigned char>(random());
-        return bytes;
+        return NetworkTest::randomMessage(random, id, length);
     }
 
     bool chatted(const std::string& line) const
@@ -109,14 +100,8 @@ protected:
     // (which ends the game) follow.
     void fuzz(const std::string& endLine, bool inPlay)
     {
-        BitStream block;
-        writeName(block, "b2@L_");
-        writeName(block, "x_p_two_network");
-        NetworkTest::writeObjectState(block, 1, 2, 3, true, true);
-        writeName(block, "x_b9_nothing_network");
-        NetworkTest::writeObjectState(block, 4, 5, 6, false, false);
         const std::vector<unsigned char> valid[] = {
-            message(102, block),
+            NetworkTest::fuzzBlockMessage("x_b9_nothing_network"),
             message(101, objectState(1, 2, 3, true, true)),
             textMessage(100, "hello"),
             {103, 0x80},

@@ -11,6 +11,7 @@
 #include "network/RaknetNetworkComponent.h"
 
 #include <cstring>
+#include <random>
 
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
             delete block;
         return load ? block : nullptr;
     }
+
+    // The two players, each with a block-relative network component; the first is active.
+    Lumbra::Character* addPlayers(const std::string& activeId, const std::string& otherId);
 };
 
 // A character with a network component, as the game flow gives the players one.
@@ -48,6 +52,16 @@ inline Lumbra::Character* networkedCharacter(const std::string& id, bool blockRe
     component->setBlockRelative(blockRelative);
     character->addGOC(component);
     return character;
+}
+
+inline Lumbra::Character* StageLevel::addPlayers(const std::string& activeId,
+                                                 const std::string& otherId)
+{
+    auto* active = networkedCharacter(activeId, true);
+    setPlayerObject1(active);
+    setPlayerObject2(networkedCharacter(otherId, true));
+    setActivePlayer(active);
+    return active;
 }
 
 inline Lumbra::RaknetNetworkComponent* networkOf(Lumbra::GameObject* object)
@@ -102,6 +116,30 @@ inline std::vector<unsigned char> textMessage(unsigned char id, const std::strin
     std::vector<unsigned char> bytes{id};
     bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
+}
+
+// A message with the id and length random bytes after it.
+inline std::vector<unsigned char> randomMessage(std::mt19937& random, unsigned char id,
+                                                std::size_t length)
+{
+    std::vector<unsigned char> bytes(length + 1);
+    bytes[0] = id;
+    for (std::size_t i = 1; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(random());
+    return bytes;
+}
+
+// A block message as the other side sends it for block b2: the other player's state, then an
+// object named for a block of its own.
+inline std::vector<unsigned char> fuzzBlockMessage(const std::string& secondObject)
+{
+    Lumbra::BitStream payload;
+    writeName(payload, "b2@L_");
+    writeName(payload, "x_p_two_network");
+    writeObjectState(payload, 1, 2, 3, true, true);
+    writeName(payload, secondObject);
+    writeObjectState(payload, 4, 5, 6, false, false);
+    return message(102, payload);
 }
 
 // The singletons the network layer reads, and a level recorded as the current one.

@@ -186,22 +186,28 @@ sleep 1
 both_shots result
 echo "ok: the host won, the joiner lost"
 
-# Both back to the menu; the host's lobby still has both players ready.
-use "$hostWin"
-xdotool key Return
-wait_page "$hostDir" start 20 || fail "the host's result page did not lead to the start menu"
-use "$joinWin"
-xdotool key Return
-wait_page "$joinDir" start 20 || fail "the joiner's result page did not lead to the start menu"
-click "$hostWin" 512 341
-wait_page "$hostDir" startCreateMultiPlayer 20 || fail "the host lobby did not open again"
-# Where the joiner's console stands: what it was sent before must not count in the next game.
-mark=$(wc -l <"$joinDir/out.log")
-click "$hostWin" 707 536
-wait_count "$hostDir" "GameSession : tutorial started" 2 90 || fail "the host's second game did not start"
-wait_count "$joinDir" "GameSession : tutorial started" 2 90 ||
-  fail "the joiner's second game did not start"
-wait_page "$joinDir" game 30 || fail "the joiner's second game page did not appear"
+# next_game N: both from their result pages back to the start menu, and game N started from the
+# host's lobby, which still has both players ready. mark is where the joiner's console stood
+# before it: what it was sent before must not count in the next game.
+next_game() {
+  local window dir
+  for window in "$hostWin" "$joinWin"; do
+    dir=$hostDir; [ "$window" = "$joinWin" ] && dir=$joinDir
+    use "$window"
+    xdotool key Return
+    wait_page "$dir" start 20 || fail "a result page did not lead to the start menu ($dir)"
+  done
+  click "$hostWin" 512 341
+  wait_page "$hostDir" startCreateMultiPlayer 20 || fail "the host lobby did not open for game $1"
+  mark=$(wc -l <"$joinDir/out.log")
+  click "$hostWin" 707 536
+  wait_count "$hostDir" "GameSession : tutorial started" "$1" 90 ||
+    fail "the host's game $1 did not start"
+  wait_count "$joinDir" "GameSession : tutorial started" "$1" 90 ||
+    fail "the joiner's game $1 did not start"
+  wait_page "$joinDir" game 30 || fail "the joiner's page of game $1 did not appear"
+}
+next_game 2
 echo "ok: a second game started from the lobby"
 run "$joinWin" "$joinDir" "WOHOOOO gewonnen!" 240 || fail "the joiner did not reach the finish"
 wait_count "$hostDir" "BAHAA verloren!" 1 20 || fail "the joiner's victory did not reach the host"
@@ -217,20 +223,7 @@ echo "ok: the joiner won the second game, the host lost it"
 
 # A third game, whose host is killed in the middle of it: the joiner's game ends with a page
 # that says so, once the connection times out, and the joiner's menus still answer.
-use "$joinWin"
-xdotool key Return
-wait_page "$joinDir" start 20 || fail "the joiner's result page did not lead to the start menu"
-use "$hostWin"
-xdotool key Return
-wait_page "$hostDir" start 20 || fail "the host's result page did not lead to the start menu"
-click "$hostWin" 512 341
-wait_page "$hostDir" startCreateMultiPlayer 20 || fail "the host lobby did not open a third time"
-mark=$(wc -l <"$joinDir/out.log")
-click "$hostWin" 707 536
-wait_count "$hostDir" "GameSession : tutorial started" 3 90 || fail "the host's third game did not start"
-wait_count "$joinDir" "GameSession : tutorial started" 3 90 ||
-  fail "the joiner's third game did not start"
-wait_page "$joinDir" game 30 || fail "the joiner's third game page did not appear"
+next_game 3
 for _ in $(seq 100); do
   tail -n +$((mark + 1)) "$joinDir/out.log" | grep -q -F "Start sending player updates" && break
   sleep 0.2
