@@ -187,6 +187,34 @@ int LuaManager::runFile(const std::string& path)
     return reportErrors(state, 1);
 }
 
+bool LuaManager::rerunFile(const std::string& path, const std::string& keep, std::string& error)
+{
+    // Only the one value before the latest rerun is kept.
+    const auto previous = kept.find(keep);
+    if (previous != kept.end()) {
+        luaL_unref(state, LUA_REGISTRYINDEX, previous->second);
+        kept.erase(previous);
+    }
+    lua_getglobal(state, keep.c_str());
+    kept[keep] = luaL_ref(state, LUA_REGISTRYINDEX);
+    if (runFile(path) == 0) {
+        error.clear();
+        return true;
+    }
+    error = lastFileError;
+    restoreKept(keep);
+    return false;
+}
+
+void LuaManager::restoreKept(const std::string& keep)
+{
+    const auto value = kept.find(keep);
+    if (value == kept.end())
+        return;
+    lua_rawgeti(state, LUA_REGISTRYINDEX, value->second);
+    lua_setglobal(state, keep.c_str());
+}
+
 void LuaManager::runGameObjectFile(const std::string& name)
 {
     Config* config = Config::getSingletonPtr();

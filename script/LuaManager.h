@@ -1,6 +1,7 @@
 #pragma once
 #include <OGRE/OgreSingleton.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ public:
     // reportErrors (0 or 1). Every message printed names the file.
     int runFile(const std::string& path);
     void runGameObjectFile(const std::string& name);
+    // Runs a content file again for the editors. A file that fails may already have replaced
+    // the global named keep (its kind's table) halfway: it is put back as it was, and error
+    // holds the message, with file and line.
+    bool rerunFile(const std::string& path, const std::string& keep, std::string& error);
+    // Puts back the global named keep as it was before the last rerunFile of that name.
+    void restoreKept(const std::string& keep);
 
     lua_State* state = nullptr;
 
@@ -46,6 +53,8 @@ private:
 
     // The message of the last file that failed in runFile, naming the file.
     std::string lastFileError;
+    // The value a global had before rerunFile, by name, as a registry reference.
+    std::map<std::string, int> kept;
 };
 
 } // namespace Lumbra
