@@ -376,6 +376,60 @@ void OgreLevel::placeBlock(LevelBlock* block)
     b->render();
 }
 
+std::vector<std::string> OgreLevel::getLoadedBlocksOf(const std::string& file) const
+{
+    std::vector<std::string> ids;
+    for (LevelBlock* block : loadedBlocks) {
+        const auto found = blockFiles.find(block->getID());
+        if (found != blockFiles.end() && found->second == file)
+            ids.push_back(block->getID());
+    }
+    return ids;
+}
+
+LevelBlock* OgreLevel::rebuildBlock(const std::string& id)
+{
+    const auto at = std::find_if(loadedBlocks.begin(), loadedBlocks.end(),
+                                 [&](LevelBlock* b) { return b->getID() == id; });
+    const auto file = blockFiles.find(id);
+    if (at == loadedBlocks.end() || file == blockFiles.end() || !sceneManager)
+        return nullptr;
+    OgreLevelBlock* old = renderable(*at, "rebuildBlock");
+    IObjectFactoryImp* imp = factory();
+    // Built first: a file that builds nothing now leaves the old block standing.
+    LevelBlock* built = imp ? imp->getLevelBlock(file->second, id, false) : nullptr;
+    auto* block = dynamic_cast<OgreLevelBlock*>(built);
+    if (!old || !block) {
+        std::cout << "OgreLevel::rebuildBlock : no block was built again for " << id << std::endl;
+        delete built;
+        return nullptr;
+    }
+    const int x = static_cast<int>(old->getPosition().x);
+    const bool wasFinish = finishBlock == old;
+    const bool walledOff = at == loadedBlocks.begin() && !closedBlocks.empty();
+    unloadBlock(old);
+    releaseBlock(old);
+    *at = block;
+    Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode(
+        id + "Node", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    block->setSceneNode(node);
+    block->setPhysicsScene(physicsScene);
+    block->setXPosition(x);
+    block->render();
+    if (walledOff) {
+        if (loadMode == LEFT_TO_RIGHT)
+            block->createLeftWall();
+        else
+            block->createRightWall();
+    }
+    if (wasFinish) {
+        finishBlock = block;
+        placeFinish(block);
+    }
+    std::cout << "OgreLevel::rebuildBlock : " << id << " built again" << std::endl;
+    return block;
+}
+
 void OgreLevel::attachPlayerObject(GameObject* player)
 {
     if (!player)

@@ -51,6 +51,11 @@ public:
     virtual void placeFinish(LevelBlock* block);
     virtual void placeBlock(LevelBlock* block);
     virtual void attachPlayerObject(GameObject* player);
+    // The loaded blocks built from the level block file name, by identifier.
+    std::vector<std::string> getLoadedBlocksOf(const std::string& file) const;
+    // Builds a loaded block again from its file, in its place (terrain, objects and walls anew),
+    // for the editors. The old block stays when no new one can be built. The new block, or none.
+    virtual LevelBlock* rebuildBlock(const std::string& id);
 
     std::vector<GameObject*> getObjectsInRadius(int radius, const DVector3& position);
     void onActivePlayerMoved(Event* e);
