@@ -17,9 +17,11 @@
 #include "physics/PhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"
 #include "presentation/ParticleComponent.h"
+#include "presentation/SideScrollingCamera.h"
 #include "presentation/SoundManager.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
+#include "ui/EditorPages.h"
 #include "ui/KeyboardHook.h"
 #include "ui/ScriptText.h"
 #include "ui/WebCore.h"
@@ -131,7 +133,8 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
 
     if (sceneManager) {
         // Far outside every level, for the whole run: the editors' picking stage stands on it.
-        dummyTerrain = new EntityTerrain("dummyentityterrain", "foreground_1.mesh", 100, 100, 100);
+        dummyTerrain =
+            new EntityTerrain(EditorPages::PLACEHOLDER_TERRAIN, "foreground_1.mesh", 100, 100, 100);
         if (auto* renderer = dynamic_cast<OgreRendererComponent*>(
                 dummyTerrain->getComponent(ComponentFamily::RENDERER)))
             renderer->attachToScene(sceneManager);
@@ -142,12 +145,15 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
                 body->createInScene(physicsScene);
     }
     session = new GameSession(sceneManager, physicsScene, camera);
+    editors = new EditorPages(*this, sceneManager, camera, physicsScene, window);
     session->onLevelBuilt = [this](OgreLevel&) { attachLevelToNetwork(); };
 }
 
 AwesomiumUI::~AwesomiumUI()
 {
     endCapture();
+    delete editors;
+    editors = nullptr;
     delete session;
     session = nullptr;
     delete dummyTerrain;
@@ -244,6 +250,10 @@ void AwesomiumUI::showView(const std::string& name)
     // A chat left open on the page that goes away must not keep the keys.
     if (typing && name != "game")
         resumeKeys();
+    // Typing a content file in an editor must not move the player.
+    const bool editing = name == "entityEditor" || name == "levelEditor";
+    if (OISControllerManagerImp* imp = OISControllerManagerImp::current())
+        imp->setKeyboardBlocked(typing || editing);
     if (switched || currentView->isDirty())
         copyCurrentView();
 }
@@ -432,8 +442,9 @@ bool AwesomiumUI::mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id)
     if (currentView && id == OIS::MB_Left) {
         catchUpPointer(e);
         currentView->injectMouseUp(WebView::LEFT);
+        if (editors)
+            editors->mouseReleased(pointerX, pointerY);
     }
-    // Picking objects in the editors comes with the editors.
     return true;
 }
 
@@ -532,17 +543,16 @@ const std::vector<AwesomiumUI::Callback>& AwesomiumUI::callbacks()
         {"joinmultiplayer_joinServer", &AwesomiumUI::joinConnect},
         {"sendChatMessage", &AwesomiumUI::sendChatMessage},
         {"isTyping", &AwesomiumUI::startTyping},
-        {"begin_entityEditor", nullptr, "entityEditor"},
         {"editor_back", &AwesomiumUI::editorBack},
         {"open_backToEditor", nullptr, "menuEditor"},
-        {"begin_levelEditor", nullptr, "levelEditor"},
-        {"entityEditor_back", nullptr, "menuEditor"},
     };
     return table;
 }
 
 void AwesomiumUI::onCallback(WebView*, const std::string& name, const Arguments& arguments)
 {
+    if (editors && editors->handle(name, arguments))
+        return;
     for (const Callback& callback : callbacks())
         if (name == callback.name) {
             if (callback.action)
@@ -781,6 +791,18 @@ void AwesomiumUI::attachLevelToNetwork()
         return;
     if (NetworkManager* net = network())
         net->attachToLevel(); // the session has made it the current level
+}
+
+void AwesomiumUI::unloadLevel()
+{
+    endCapture();
+    if (session)
+        session->stop();
+    if (camera) {
+        camera->target = nullptr;
+        camera->savedTarget = nullptr;
+    }
+    gameStarted = false;
 }
 
 void AwesomiumUI::endCapture()

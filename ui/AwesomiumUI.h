@@ -30,6 +30,7 @@ namespace Lumbra {
 
 class BulletScene;
 class Character;
+class EditorPages;
 class EntityTerrain;
 class Event;
 class GestureCapture;
@@ -89,6 +90,10 @@ public:
     // The same for either side of a two-player game.
     bool startPlayingLevel(const std::string& levelName, GameSession::Role role);
     GameSession* getSession() const { return session; }
+    // Takes the running level down (the editors' "reloadLevel"); a start from the menus builds
+    // it again from its file.
+    void unloadLevel();
+    EditorPages* getEditors() const { return editors; }
     GestureCapture* getCapture() const { return capture; }
     const std::string& getPendingLevel() const { return pendingLevel; }
 
@@ -207,6 +212,7 @@ private:
     KeyboardHook* keyboardHook = nullptr;
     EntityTerrain* dummyTerrain = nullptr;
     GameSession* session = nullptr;
+    EditorPages* editors = nullptr;
     // Spells by drawing while a level is played; made anew for every level.
     GestureCapture* capture = nullptr;
 
