@@ -64,3 +64,16 @@ wait_line() {
   done
   return 1
 }
+# wait_page VIEW TIMEOUT: until the next time VIEW reaches the screen (the game logs each page as
+# it does); the line last waited for is kept in $shown.
+shown=0
+wait_page() {
+  local deadline=$((SECONDS + $2)) n
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 $game 2>/dev/null || fail "the game ended while waiting for the page $1"
+    n=$(grep -n "Web view on screen: $1\$" "$dir/Ogre.log" 2>/dev/null | cut -d: -f1 | tail -n1)
+    if [ -n "$n" ] && [ "$n" -gt "$shown" ]; then shown=$n; sleep 0.3; return 0; fi
+    sleep 0.1
+  done
+  fail "the page $1 did not appear"
+}

@@ -5,6 +5,7 @@
 #include "ui/WebViewListener.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ public:
     }
     void setProperty(const std::string& name, const std::string& value) override
     {
+        properties[name] = value;
         log("property " + name + "=" + value);
     }
     bool isLoading() const override { return false; }
@@ -71,6 +73,8 @@ public:
     std::vector<std::string> scripts;
     std::vector<std::string> input;
     std::vector<std::string> callbacks;
+    // Each property's last value.
+    std::map<std::string, std::string> properties;
     Lumbra::WebViewListener* listener = nullptr;
     bool dirty = false;
     bool textFocus = false;

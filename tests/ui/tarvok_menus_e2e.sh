@@ -24,18 +24,6 @@ game_folder "$rundir" "$dir"
 "$scripts/ogre-dialog" accept 60 || fail "dialog did not appear"
 win=$(game_window) || fail "game window did not appear"
 
-# The game logs each page as it reaches the screen.
-shown=0
-wait_page() { # VIEW TIMEOUT: the next time VIEW reaches the screen
-  local deadline=$((SECONDS + $2)) n
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 $game 2>/dev/null || fail "the game ended while waiting for the page $1"
-    n=$(grep -n "Web view on screen: $1\$" "$dir/Ogre.log" 2>/dev/null | cut -d: -f1 | tail -n1)
-    if [ -n "$n" ] && [ "$n" -gt "$shown" ]; then shown=$n; sleep 0.3; return 0; fi
-    sleep 0.1
-  done
-  fail "the page $1 did not appear"
-}
 wait_page start 60
 shot start-menu
 echo "ok: the start menu appeared"

@@ -58,16 +58,6 @@ wait_area() {
   done
   fail "$what did not show (brightness $m)"
 }
-# The game logs each page as it reaches the screen.
-wait_page() { # VIEW TIMEOUT
-  local deadline=$((SECONDS + $2))
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 $game 2>/dev/null || fail "the game ended while waiting for the page $1"
-    grep -q "Web view on screen: $1\$" "$dir/Ogre.log" 2>/dev/null && { sleep 0.3; return 0; }
-    sleep 0.1
-  done
-  fail "the page $1 did not appear"
-}
 
 # draw X Y X Y ...: a right-button stroke through these corners, in thousandths of the window's
 # width and height, moved in steps of about 20 px. A slow game reads fewer of the moves, so the
