@@ -145,7 +145,8 @@ void EditorPages::showFile(const std::string& path)
 std::string EditorPages::contentPath(const char* directoryKey, const char* extensionKey,
                                      const std::string& name) const
 {
-    return setting(directoryKey) + name + setting(extensionKey);
+    Config* config = Config::getSingletonPtr();
+    return config ? config->contentFile(directoryKey, extensionKey, name) : std::string();
 }
 
 void EditorPages::list(const std::string& target, const char* directoryKey,
