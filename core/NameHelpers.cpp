@@ -26,6 +26,17 @@ std::string composeID(const std::string& name, const std::string& owner)
     return result;
 }
 
+std::string ownerOf(const std::string& id, const std::string& name)
+{
+    const std::string marker = name + "@";
+    if (id.compare(0, marker.size(), marker) == 0)
+        return id.substr(marker.size());
+    const std::size_t at = id.rfind("_" + marker);
+    if (at == std::string::npos)
+        return id;
+    return id.substr(0, at + 1) + id.substr(at + 1 + marker.size());
+}
+
 std::string namePrefix(const std::string& name, int k)
 {
     if (k < 0) {

@@ -45,19 +45,6 @@ std::string setting(const char* key)
     return config ? config->get(key) : std::string();
 }
 
-// The owner the factory was given for an object of this kind, so that a rebuilt object gets
-// the very same name: the kind and its "@" are taken out again ("a_b@c_" for b gives "a_c_").
-std::string ownerOf(const std::string& id, const std::string& kind)
-{
-    const std::string marker = kind + "@";
-    if (id.compare(0, marker.size(), marker) == 0)
-        return id.substr(marker.size());
-    const std::size_t at = id.rfind("_" + marker);
-    if (at == std::string::npos)
-        return id;
-    return id.substr(0, at + 1) + id.substr(at + 1 + marker.size());
-}
-
 } // namespace
 
 EditorPages::EditorPages(AwesomiumUI& ui, Ogre::SceneManager* sceneManager,

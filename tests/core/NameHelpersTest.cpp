@@ -73,4 +73,15 @@ TEST(NameHelpers, NamePartRecoversTheNameOfAComposedID)
     }
 }
 
+// An object built again from its kind under the owner recovered from its identifier gets the
+// same identifier.
+TEST(NameHelpers, OwnerOfRecomposesTheSameID)
+{
+    for (const char* owner : {"LV_meadowpickups@b2_c1_", "dummyEditor", "x_", "a_b_c_d", "c"}) {
+        const std::string id = composeID("crate", owner);
+        EXPECT_EQ(composeID("crate", ownerOf(id, "crate")), id) << owner;
+    }
+    EXPECT_EQ(ownerOf("LV_b2_wall@w1_", "crate"), "LV_b2_wall@w1_");
+}
+
 } // namespace
