@@ -203,6 +203,13 @@ LevelBlock* OgreLevel::getBlockAt(int x)
     return nullptr;
 }
 
+int OgreLevel::depthInto(const LevelBlock* block, int x) const
+{
+    const auto* b = static_cast<const OgreLevelBlock*>(block);
+    const int lo = spanStart(b);
+    return loadMode == RIGHT_TO_LEFT ? lo + b->getWidth() - x : x - lo;
+}
+
 void OgreLevel::respawnPlayer()
 {
     GameObject* player = getActivePlayer();

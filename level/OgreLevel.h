@@ -40,6 +40,9 @@ public:
     virtual void unloadOldestClosedBlock();
     virtual void setUpScene(Ogre::SceneManager* sceneManager, BulletScene* physicsScene);
     virtual LevelBlock* getBlockAt(int x);
+    // How far x lies inside block past the edge the level is walked into it by (negative
+    // before that edge).
+    int depthInto(const LevelBlock* block, int x) const;
     virtual void respawnPlayer();
     virtual void spawnPlayerOnBlock(LevelBlock* block);
     // (0, 0, 0), after a line, when no loaded block holds x.

@@ -125,6 +125,10 @@ void OgreLevelPagingManager::check()
         }
         if (block == currentBlock)
             continue;
+        // The wall that closes the block behind rises on the newest block's edge: the object
+        // must be wholly past it, or the wall would shut it in the block it is leaving.
+        if (level->isLastLoadedBlock(block) && level->depthInto(block, x) < ENTER_DEPTH)
+            continue;
         std::cout << "new currentblock " << block->getID() << " VS. " << currentBlock->getID()
                   << std::endl;
         if (level->isLastLoadedBlock(block)) {

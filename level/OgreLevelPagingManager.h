@@ -21,6 +21,9 @@ public:
     static constexpr int CHECK_EVERY = 25;
     static constexpr int AFTER_MISS = 15;
     static constexpr int WRAP_AT = 25000;
+    // How far past a block's edge a tracked object must be before it counts as in the block:
+    // more than a character's half width and the wall's.
+    static constexpr int ENTER_DEPTH = 100;
 
     explicit OgreLevelPagingManager(OgreLevel* level);
     ~OgreLevelPagingManager() override;

@@ -120,3 +120,42 @@ TEST_F(LevelPagingTest, TheCounterWrapsAfterACheckAtTwentyFiveThousand)
         EXPECT_EQ(pager->getFrameCounter(), s.after) << s.counter;
     }
 }
+
+TEST_F(LevelPagingTest, TheWallBehindRisesOnlyOnceThePlayerIsWhollyPastItsEdge)
+{
+    // The player starts on the second block and walks into the third, the newest loaded: over
+    // C's left edge (2000) or, backwards from E, over C's right edge (398000).
+    struct Case {
+        const char* what;
+        int mode;
+        double edge;
+        int inward;
+        char start, released, loaded; // the start block is the one closed
+    };
+    const Case cases[] = {{"left to right", Level::LEFT_TO_RIGHT, 2000, 1, 'B', 'A', 'D'},
+                          {"right to left", Level::RIGHT_TO_LEFT, 398000, -1, 'D', 'E', 'B'}};
+    const double depth = OgreLevelPagingManager::ENTER_DEPTH;
+    for (const Case& c : cases) {
+        makeLevel(5, c.mode);
+        startPaging();
+        moveTo(c.edge - c.inward * 500);
+        frames(25);
+        ASSERT_EQ(pager->getCurrentBlock(), block(c.start)) << c.what;
+        events.take();
+
+        // A capsule this close to the edge would lie across the wall.
+        moveTo(c.edge + c.inward * (depth - 10));
+        frames(25);
+        EXPECT_TRUE(events.take().empty()) << c.what;
+        EXPECT_EQ(pager->getCurrentBlock(), block(c.start)) << c.what;
+
+        moveTo(c.edge + c.inward * (depth + 10));
+        frames(25);
+        EXPECT_THAT(events.take(),
+                    ElementsAre("BLOCK_LOADED " + idOf(c.loaded),
+                                "BLOCK_BEFORE_UNLOAD " + idOf(c.released),
+                                "BLOCK_CLOSED " + idOf(c.start)))
+            << c.what;
+        EXPECT_EQ(pager->getCurrentBlock(), block('C')) << c.what;
+    }
+}
