@@ -173,6 +173,16 @@ void BulletActor::setDamping(double linear, double angular)
     body->setDamping(btScalar(linear), btScalar(angular));
 }
 
+void BulletActor::setFriction(double friction)
+{
+    body->setFriction(btScalar(friction));
+}
+
+double BulletActor::getFriction() const
+{
+    return body->getFriction();
+}
+
 void BulletActor::setSleepingThresholds(double linear, double angular)
 {
     body->setSleepingThresholds(btScalar(linear), btScalar(angular));

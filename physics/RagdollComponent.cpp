@@ -125,6 +125,8 @@ void RagdollComponent::subscribe()
     using Self = RagdollComponent;
     owner->addEventListener(FrameEvent::NEW_FRAME, this, &Self::newFrame);
     owner->addEventListener(PositionChangedEvent::POSITION_CHANGED, this, &Self::positionChanged);
+    owner->addEventListener(MovementEvent::WALK_LEFT, this, &Self::walkStarted);
+    owner->addEventListener(MovementEvent::WALK_RIGHT, this, &Self::walkStarted);
     owner->addEventListener(MovementEvent::WALK_STOP, this, &Self::walkStopped);
     owner->addEventListener(MovementEvent::JUMP_START, this, &Self::jumpStarted);
     owner->addEventListener(CharacterChangedEvent::DEATH, this, &Self::died);
@@ -241,6 +243,8 @@ void RagdollComponent::createInScene(BulletScene* physicsScene)
     actor = scene->createActor(getID() + "_actor", shape, start, Ogre::Quaternion::IDENTITY,
                                actorParams);
     actor->setGroup(actorGroup);
+    if (walking)
+        dropFriction();
 
     if (entity->hasSkeleton()) {
         entity->getSkeleton()->reset(true);
@@ -507,6 +511,13 @@ void RagdollComponent::reposition(bool moveCapsule)
             actor->setGlobalPosition(target);
             if (holdPosition)
                 actor->setLinearVelocity(Ogre::Vector3::ZERO);
+        } else if (walking) {
+            // A step of a walk becomes the capsule's speed for the coming frame instead of a
+            // jump in place: the solver then carries it up a slope and over a seam as any body,
+            // at any frame rate. Set in place, the capsule sank into a slope and the solver's
+            // push back and the slide it left outran the walk where the ground is steep.
+            setWalkVelocity((target.x - actor->getGlobalPosition().x) / frameSeconds);
+            steppedSinceFrame = true;
         } else {
             actor->setGlobalPosition(
                 Ogre::Vector3(target.x, actor->getGlobalPosition().y, target.z));
@@ -568,11 +579,18 @@ void RagdollComponent::poseFromActors()
     }
 }
 
-void RagdollComponent::newFrame(Event*)
+void RagdollComponent::newFrame(Event* e)
 {
     GameObject* owner = getOwner();
     if (!owner || !actor || !rendererNode)
         return;
+    if (auto* frame = dynamic_cast<FrameEvent*>(e))
+        if (frame->getTimeSinceLastFrame() > 0)
+            frameSeconds = frame->getTimeSinceLastFrame();
+    // A walk goes on only as long as its steps come.
+    if (walkDriven && !steppedSinceFrame)
+        setWalkVelocity(0);
+    steppedSinceFrame = false;
     const Ogre::Vector3 o = blockOffset();
     const Ogre::Vector3 target =
         actor->getGlobalPosition() - o + Ogre::Vector3(0, Ogre::Real(capsuleOffset), 0);
@@ -606,10 +624,42 @@ void RagdollComponent::positionChanged(Event*)
     reposition(!writingBack);
 }
 
+void RagdollComponent::walkStarted(Event*)
+{
+    if (!walking)
+        dropFriction();
+    walking = true;
+}
+
 void RagdollComponent::walkStopped(Event*)
 {
+    if (walking && actor) {
+        setWalkVelocity(0);
+        actor->setFriction(standingFriction);
+    }
+    walking = false;
     if (!controlByActors)
         resyncCounter = 1;
+}
+
+void RagdollComponent::dropFriction()
+{
+    // The walk sets the speed itself: rubbing would take a share of it that grows with the
+    // frame's length, and pressed into a wall it would hold a jump back.
+    if (!actor)
+        return;
+    standingFriction = actor->getFriction();
+    actor->setFriction(0);
+}
+
+void RagdollComponent::setWalkVelocity(double vx)
+{
+    walkDriven = vx != 0;
+    if (!actor || controlByActors)
+        return;
+    Ogre::Vector3 v = actor->getLinearVelocity();
+    v.x = Ogre::Real(vx);
+    actor->setLinearVelocity(v);
 }
 
 void RagdollComponent::jumpStarted(Event*)

@@ -83,7 +83,10 @@ private:
     void subscribe();
     void newFrame(Event* e);
     void positionChanged(Event* e);
+    void walkStarted(Event* e);
     void walkStopped(Event* e);
+    void dropFriction();
+    void setWalkVelocity(double vx);
     void jumpStarted(Event* e);
     void died(Event* e);
 
@@ -101,6 +104,12 @@ private:
     std::vector<std::pair<std::string, std::string>> filteredShapeGroups;
     bool holdPosition = false;
     bool writingBack = false;
+    // Between a walk's start and its stop the object's steps drive the capsule's velocity.
+    bool walking = false;
+    bool walkDriven = false; // the capsule moves at a walk's speed
+    bool steppedSinceFrame = false;
+    double frameSeconds = 1.0 / 60.0;
+    double standingFriction = 0.5;
 };
 
 } // namespace Lumbra

@@ -12,6 +12,7 @@
 #include "physics/BonesFile.h"
 #include "physics/BulletActor.h"
 #include "physics/BulletScene.h"
+#include "physics/BulletShape.h"
 #include "physics/PhysXPhysicsComponent.h"
 #include "physics/RagdollComponent.h"
 #include "presentation/OgreRendererComponent.h"
@@ -22,6 +23,8 @@
 #include <OGRE/OgreSkeletonInstance.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -193,6 +196,100 @@ TEST_F(RagdollTest, AJumpIsAnImpulseOfFiveHundredTimesTheMass)
             << "mass " << c.mass;
         frames(20);
         EXPECT_GT(body->getOwner()->getPosition().y, 40.0) << "the character left the ground";
+    }
+}
+
+// A walking character as the game's frame loop moves it at a frame rate: the physics step, the
+// body's frame work, then the walking controls' step of 200 units a second.
+struct Walker {
+    RagdollComponent* body;
+    BulletScene* physics;
+    double dt;
+    int direction = 1;
+
+    GameObject* owner() const { return body->getOwner(); }
+    void start()
+    {
+        owner()->raise(
+            new MovementEvent(direction > 0 ? MovementEvent::WALK_RIGHT : MovementEvent::WALK_LEFT),
+            true);
+    }
+    void stop() { owner()->raise(new MovementEvent(MovementEvent::WALK_STOP), true); }
+    void frame(bool stepping)
+    {
+        physics->simulate(dt);
+        owner()->raise(new FrameEvent(FrameEvent::NEW_FRAME, dt), true);
+        if (stepping) {
+            const DVector3 p = owner()->getPosition();
+            owner()->changePosition(p.x + direction * 200.0 * dt, p.y, p.z);
+        }
+    }
+    // Walks for the given time; returns the highest the character's feet came.
+    double walkFor(double seconds, bool stepping = true)
+    {
+        double highest = owner()->getPosition().y;
+        for (int i = 0; i < static_cast<int>(seconds / dt); ++i) {
+            frame(stepping);
+            highest = std::max(highest, owner()->getPosition().y);
+        }
+        return highest;
+    }
+};
+
+TEST_F(RagdollTest, AWalkClimbsASlopeJumpsFromAWallAndStopsWhereItEndsAtAnyFrameRate)
+{
+    current->gameRunning = true;
+    const double pi = 3.14159265358979323846;
+    // As steep as the steepest ground of the game's levels: 31 degrees.
+    const double slope = 31.0 * pi / 180.0;
+    const double rampLength = 600.0;
+    const double freeJump = 500.0 * 500.0 / (2 * 980.0);
+    BulletActorParams fixed;
+    fixed.isStatic = true;
+    int n = 0;
+    for (double fps : {60.0, 30.0, 20.0}) {
+        SCOPED_TRACE(std::to_string(int(fps)) + " frames a second");
+        const double x0 = 5000.0 * n++;
+        // A ramp whose foot lies just under the floor 200 ahead, rising to 304.
+        const Ogre::Vector3 foot(Ogre::Real(x0 + 200), -5, 0);
+        const Ogre::Quaternion tilt(Ogre::Radian(Ogre::Real(slope)), Ogre::Vector3::UNIT_Z);
+        const Ogre::Vector3 centre =
+            foot + tilt * Ogre::Vector3(Ogre::Real(rampLength / 2), -10, 0);
+        physics->createActor("ramp" + std::to_string(n),
+                             BulletShape::box(Ogre::Vector3(Ogre::Real(rampLength), 20, 400)),
+                             centre, tilt, fixed);
+        RagdollComponent* climber = character("climber" + std::to_string(n), "player.mesh", x0, 80);
+        Walker up{climber, physics.get(), 1.0 / fps};
+        up.walkFor(0.5, false);
+        up.start();
+        // Walking the ramp's length at 200 a second takes 3 s.
+        const double top = rampLength * std::sin(slope) - 5;
+        EXPECT_GT(up.walkFor(6.0), top - 20) << "the walk did not carry it up the slope";
+
+        // Pressed into a wall too high to climb, a jump still rises as a free one does.
+        physics->createActor(
+            "wall" + std::to_string(n), BulletShape::box(Ogre::Vector3(20, 800, 400)),
+            Ogre::Vector3(Ogre::Real(x0 - 300), 400, 0), Ogre::Quaternion::IDENTITY, fixed);
+        RagdollComponent* jumper =
+            character("jumper" + std::to_string(n), "player.mesh", x0 - 100, 80);
+        Walker left{jumper, physics.get(), 1.0 / fps, -1};
+        left.walkFor(0.5, false);
+        left.start();
+        left.walkFor(1.5);
+        // Its capsule (radius 40) against the wall's face.
+        const double againstWall = x0 - 300 + 10 + 40;
+        EXPECT_LT(jumper->getOwner()->getPosition().x, againstWall + 10)
+            << "it never reached the wall";
+        jumper->getOwner()->raise(new MovementEvent(MovementEvent::JUMP_START), true);
+        EXPECT_GT(left.walkFor(1.2), 0.9 * freeJump) << "the wall held the jump back";
+
+        // A walk that stops leaves the character standing where it was.
+        left.stop();
+        left.walkFor(0.5, false);
+        const double stoppedAt = jumper->getOwner()->getPosition().x;
+        left.walkFor(1.0, false);
+        EXPECT_NEAR(jumper->getOwner()->getPosition().x, stoppedAt, 1.0);
+        EXPECT_NEAR(jumper->getOwner()->getPosition().x, againstWall, 2.0);
     }
 }
 
