@@ -69,13 +69,17 @@ LevelRun::LevelRun(const Settings& settings)
     stage->getRoot()->addFrameListener(camera);
 
     session = new Lumbra::GameSession(stage->getSceneManager(), physicsScene, camera);
-    session->onLevelBuilt = [this](Lumbra::OgreLevel& level) {
+    const int direction = settings.direction;
+    session->onLevelBuilt = [this, direction](Lumbra::OgreLevel& level) {
+        if (direction < 0)
+            level.setLoadMode(Lumbra::Level::RIGHT_TO_LEFT);
         level.addEventListenerForAll(
             Lumbra::Delegate::fromMethod<LevelRun>(this, &LevelRun::levelEvent));
     };
     if (!session->start(settings.level))
         throw std::runtime_error("the level " + settings.level + " could not be built");
-    scriptedPlayer = new ScriptedPlayer(getLevel()->getActivePlayer(), 1);
+    if (settings.scriptedPlayer)
+        scriptedPlayer = new ScriptedPlayer(getLevel()->getActivePlayer(), direction);
 }
 
 LevelRun::~LevelRun()

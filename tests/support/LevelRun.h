@@ -27,14 +27,18 @@ class ScriptedPlayer;
 
 // A level of the game's own content run in this process as the game runs it: the script layer
 // started in the game's run folder, a render stage, the physics world stepped by Ogre's frames,
-// the game's camera controller, the level started by a game session and walked through by a
-// scripted player that holds the walking key and jumps when held back.
+// the game's camera controller, the level started by a game session and, unless told otherwise,
+// walked through by a scripted player that holds the walking key and jumps when held back.
 class LevelRun {
 public:
     struct Settings {
         std::string level = "level1";
         int width = 640;
         int height = 480;
+        // +1 runs the level from left to right as the game does, -1 from right to left.
+        int direction = 1;
+        // false leaves the player to the test.
+        bool scriptedPlayer = true;
     };
 
     // Throws std::runtime_error when Ogre cannot start or the level cannot be built.
