@@ -142,7 +142,7 @@ TEST_P(LevelBeatRunTest, ReachesTheFinish)
     run.onEvent = [&](const std::string& line) {
         if (line == "ON_WON") {
             won = true;
-            player.setPlaying(false);
+            player.setWalking(false);
         }
     };
     Respawn respawn{level, hero};

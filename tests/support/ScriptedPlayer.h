@@ -1,41 +1,22 @@
 #pragma once
 
-#include <OGRE/OgreFrameListener.h>
-
-namespace Lumbra {
-class GameObject;
-}
+#include "tests/support/KeyboardPlayer.h"
 
 namespace LumbraTest {
 
-// A player that runs a level by itself from Ogre's frame loop, for the level tests, the
-// streaming benchmark and the screenshot series: it holds D (or A) on the object's keyboard
-// controller as a person would, and presses Space when something holds it back (a step up, a
-// crate). Owns nothing.
-class ScriptedPlayer : public Ogre::FrameListener {
+// A player that runs a level by itself, for the level tests, the streaming benchmark and the
+// screenshot series: it holds D (or A) and presses Space when something holds it back (a step
+// up, a crate).
+class ScriptedPlayer : public KeyboardPlayer {
 public:
-    // direction: +1 walks towards +x, -1 towards -x. Registers with the Ogre root.
     ScriptedPlayer(Lumbra::GameObject* player, int direction);
-    ~ScriptedPlayer() override;
-    ScriptedPlayer(const ScriptedPlayer&) = delete;
-    ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
-    // Walking starts with the first frame; false lets the key go.
-    void setWalking(bool walking);
-    bool isWalking() const { return walking; }
     int getJumps() const { return jumps; }
 
-    void step(double dt);
-    bool frameStarted(const Ogre::FrameEvent& event) override;
+protected:
+    void play(double dt) override;
 
 private:
-    void key(int code, bool down);
-    void jumpWhenHeldBack(double x, double y, double dt);
-
-    Lumbra::GameObject* player;
-    int direction;
-    bool walking = true;
-    bool keyHeld = false;
     bool hasLast = false;
     double lastX = 0.0;
     double lastY = 0.0;
