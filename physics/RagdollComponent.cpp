@@ -243,8 +243,7 @@ void RagdollComponent::createInScene(BulletScene* physicsScene)
     actor = scene->createActor(getID() + "_actor", shape, start, Ogre::Quaternion::IDENTITY,
                                actorParams);
     actor->setGroup(actorGroup);
-    if (walking)
-        dropFriction();
+    actor->setFriction(walking ? 0.0 : STANDING_FRICTION);
 
     if (entity->hasSkeleton()) {
         entity->getSkeleton()->reset(true);
@@ -626,8 +625,10 @@ void RagdollComponent::positionChanged(Event*)
 
 void RagdollComponent::walkStarted(Event*)
 {
-    if (!walking)
-        dropFriction();
+    // The walk sets the speed itself: rubbing would take a share of it that grows with the
+    // frame's length, and pressed into a wall it would hold a jump back.
+    if (actor)
+        actor->setFriction(0);
     walking = true;
 }
 
@@ -635,21 +636,11 @@ void RagdollComponent::walkStopped(Event*)
 {
     if (walking && actor) {
         setWalkVelocity(0);
-        actor->setFriction(standingFriction);
+        actor->setFriction(STANDING_FRICTION);
     }
     walking = false;
     if (!controlByActors)
         resyncCounter = 1;
-}
-
-void RagdollComponent::dropFriction()
-{
-    // The walk sets the speed itself: rubbing would take a share of it that grows with the
-    // frame's length, and pressed into a wall it would hold a jump back.
-    if (!actor)
-        return;
-    standingFriction = actor->getFriction();
-    actor->setFriction(0);
 }
 
 void RagdollComponent::setWalkVelocity(double vx)

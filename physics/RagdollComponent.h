@@ -23,6 +23,9 @@ class RagdollComponent : public PhysXPhysicsComponent {
 public:
     static constexpr double CAPSULE_RADIUS = 40.0;
     static constexpr double CAPSULE_HEIGHT = 150.0;
+    // The standing capsule's grip (times the ground's 0.5): it keeps a character who stopped
+    // on a slope of up to 45 degrees where it stopped. A walk drops it to 0.
+    static constexpr double STANDING_FRICTION = 2.0;
     static constexpr int BONE_SOLVER_ITERATIONS = 12;
     static constexpr double BONE_LINEAR_DAMPING = 0.3;
     static constexpr double BONE_ANGULAR_DAMPING = 0.8;
@@ -85,7 +88,6 @@ private:
     void positionChanged(Event* e);
     void walkStarted(Event* e);
     void walkStopped(Event* e);
-    void dropFriction();
     void setWalkVelocity(double vx);
     void jumpStarted(Event* e);
     void died(Event* e);
@@ -109,7 +111,6 @@ private:
     bool walkDriven = false; // the capsule moves at a walk's speed
     bool steppedSinceFrame = false;
     double frameSeconds = 1.0 / 60.0;
-    double standingFriction = 0.5;
 };
 
 } // namespace Lumbra

@@ -266,6 +266,21 @@ TEST_F(RagdollTest, AWalkClimbsASlopeJumpsFromAWallAndStopsWhereItEndsAtAnyFrame
         const double top = rampLength * std::sin(slope) - 5;
         EXPECT_GT(up.walkFor(6.0), top - 20) << "the walk did not carry it up the slope";
 
+        // A second walker stops halfway up: it stands there, as a person who lets go of the key
+        // expects.
+        RagdollComponent* stopper = character("stopper" + std::to_string(n), "player.mesh", x0, 80);
+        Walker halfway{stopper, physics.get(), 1.0 / fps};
+        halfway.walkFor(0.5, false);
+        halfway.start();
+        halfway.walkFor(2.5);
+        halfway.stop();
+        halfway.walkFor(0.3, false);
+        const DVector3 stood = stopper->getOwner()->getPosition();
+        EXPECT_GT(stood.y, 60.0) << "it never got halfway up";
+        halfway.walkFor(2.0, false);
+        EXPECT_NEAR(stopper->getOwner()->getPosition().x, stood.x, 2.0) << "it slid down";
+        EXPECT_NEAR(stopper->getOwner()->getPosition().y, stood.y, 2.0) << "it slid down";
+
         // Pressed into a wall too high to climb, a jump still rises as a free one does.
         physics->createActor(
             "wall" + std::to_string(n), BulletShape::box(Ogre::Vector3(20, 800, 400)),
