@@ -1,9 +1,16 @@
 #include "app/Current.h"
 
+#include "level/Level.h"
+
 template <>
 Lumbra::Current* Ogre::Singleton<Lumbra::Current>::msSingleton = nullptr;
 
 namespace Lumbra {
+
+GameObject* Current::getActivePlayer() const
+{
+    return level ? level->getActivePlayer() : nullptr;
+}
 
 Current* getCurrent()
 {

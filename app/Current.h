@@ -1,4 +1,6 @@
 #pragma once
+#include "level/LevelContext.h"
+
 #include <OGRE/OgreSingleton.h>
 
 namespace Lumbra {
@@ -6,11 +8,17 @@ namespace Lumbra {
 class Level;
 class LevelPagingManager;
 
-// What the game is doing right now; the game flow writes it, everyone may read it.
-class Current : public Ogre::Singleton<Current> {
+// What the game is doing right now; the game flow writes it, and the layers below read it as
+// their game context.
+class Current : public Ogre::Singleton<Current>, public LevelContext {
 public:
     Current() = default;
-    virtual ~Current() = default;
+    ~Current() override = default;
+
+    GameObject* getActivePlayer() const override;
+    bool isRunning() const override { return gameRunning; }
+    bool isTwoPlayer() const override { return multiplayer; }
+    Level* getLevel() const override { return level; }
 
     Level* level = nullptr;
     LevelPagingManager* pager = nullptr;

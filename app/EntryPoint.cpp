@@ -1,7 +1,7 @@
 #include "app/EntryPoint.h"
 
 #include "app/Application.h"
-#include "app/HostSystem.h"
+#include "base/HostSystem.h"
 
 #include <OGRE/OgreException.h>
 

@@ -1,6 +1,8 @@
 #include "app/OrvaneApplication.h"
 
-#include "app/Config.h"
+#include "app/GameSession.h"
+#include "app/SystemControlFrameListener.h"
+#include "base/Config.h"
 #include "presentation/SoundManager.h"
 #include "ui/AwesomiumUI.h"
 #include "ui/GamePages.h"
@@ -63,8 +65,13 @@ void Application::createScene()
 void Application::createUserInterface()
 {
     Lumbra::BasicApplication::createUserInterface();
-    userInterface =
-        new Lumbra::AwesomiumUI(window, root, sceneManager, systemControl, camera, physicsScene);
+    userInterface = new Lumbra::AwesomiumUI(
+        window, root, sceneManager,
+        [control = systemControl] {
+            if (control)
+                control->setQuit();
+        },
+        camera, physicsScene, new Lumbra::GameSession(sceneManager, physicsScene, camera));
     OgreBites::WindowEventUtilities::addWindowEventListener(window, userInterface);
     Lumbra::GamePages::registerAll(*userInterface);
 }

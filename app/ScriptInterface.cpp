@@ -1,5 +1,6 @@
 #include "app/ScriptInterface.h"
 
+#include "app/AppBindings.h"
 #include "control/ControlBindings.h"
 #include "level/LevelBindings.h"
 #include "network/NetworkBindings.h"
@@ -19,6 +20,7 @@ void ScriptInterface::install()
     LuaManager::addBindings(&LevelBindings::registerClasses);
     LuaManager::addBindings(&ControlBindings::registerClasses);
     LuaManager::addBindings(&NetworkBindings::registerClasses);
+    LuaManager::addBindings(&AppBindings::registerClasses);
     LuaObjectFactoryImp::setNetworkComponentMaker(
         [](const std::string& id) -> GameObjectComponent* {
             return new RaknetNetworkComponent(id);

@@ -1,6 +1,6 @@
 #include "app/SystemControlFrameListener.h"
 
-#include "app/HostSystem.h"
+#include "base/HostSystem.h"
 #include "control/OISControllerManagerImp.h"
 
 #include <OGRE/OgreCamera.h>

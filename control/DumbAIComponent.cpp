@@ -1,10 +1,10 @@
 #include "control/DumbAIComponent.h"
 
-#include "app/Current.h"
 #include "core/FrameEvent.h"
 #include "core/GameObject.h"
 #include "core/MovementEvent.h"
 #include "level/LevelBlock.h"
+#include "level/LevelContext.h"
 #include "level/OgreLevel.h"
 
 #include <algorithm>
@@ -57,8 +57,7 @@ void DumbAIComponent::onFrame(Event* e)
 
 void DumbAIComponent::followPlayerInBlock()
 {
-    Current* current = Current::getSingletonPtr();
-    auto* level = current ? dynamic_cast<OgreLevel*>(current->level) : nullptr;
+    auto* level = dynamic_cast<OgreLevel*>(LevelContext::playedLevel());
     GameObject* owner = getOwner();
     GameObject* player = level ? level->getActivePlayer() : nullptr;
     if (!level || !owner || !player)

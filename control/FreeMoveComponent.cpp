@@ -1,13 +1,12 @@
 #include "control/FreeMoveComponent.h"
 
-#include "app/Current.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/Character.h"
 #include "core/DVector3.h"
 #include "core/FrameEvent.h"
+#include "core/GameContext.h"
 #include "core/GameObject.h"
 #include "core/MovementEvent.h"
-#include "level/Level.h"
 
 #include <cstdlib>
 #include <utility>
@@ -157,8 +156,7 @@ bool FreeMoveComponent::mayAct() const
 bool FreeMoveComponent::steersActivePlayer() const
 {
     // Menus and tools run without an active player: then whoever owns us is steered.
-    Current* current = Current::getSingletonPtr();
-    GameObject* player = current && current->level ? current->level->getActivePlayer() : nullptr;
+    GameObject* player = GameContext::activePlayer();
     return player == nullptr || player == getOwner();
 }
 

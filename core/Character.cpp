@@ -1,26 +1,14 @@
 #include "core/Character.h"
 
-#include "app/Current.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/CollisionEvent.h"
+#include "core/GameContext.h"
 #include "core/LiveObjects.h"
-#include "level/Level.h"
 
 #include <iostream>
 #include <utility>
 
 namespace Lumbra {
-
-namespace {
-
-GameObject* activePlayer()
-{
-    Current* current = Current::getSingletonPtr();
-    return current != nullptr && current->level != nullptr ? current->level->getActivePlayer()
-                                                           : nullptr;
-}
-
-} // namespace
 
 Character::Character(std::string id) : GameObject(std::move(id))
 {
@@ -72,7 +60,7 @@ double Character::changeHealth(double delta)
     raiseChange(CharacterChangedEvent::DEATH, 0);
     // A DEATH listener may have deleted this character: from here on only locals are used.
     const bool stillHere = LiveObjects::contains(this);
-    GameObject* player = activePlayer();
+    GameObject* player = GameContext::activePlayer();
     if (player != nullptr && player != this) {
         if (auto* character = dynamic_cast<Character*>(player)) {
             character->changeMana(bonus);
@@ -144,7 +132,7 @@ void Character::takeHit(const std::string& part, double damage)
 void Character::collisionStarted(Event* e)
 {
     auto* collision = dynamic_cast<CollisionEvent*>(e);
-    GameObject* player = activePlayer();
+    GameObject* player = GameContext::activePlayer();
     if (collision == nullptr || player == nullptr || collision->getOther() != player || dead) {
         return;
     }

@@ -1,11 +1,10 @@
 #include "core/Pickup.h"
 
-#include "app/Current.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/CollisionEvent.h"
+#include "core/GameContext.h"
 #include "core/LiveObjects.h"
-#include "level/Level.h"
 
 #include <iostream>
 #include <utility>
@@ -51,10 +50,7 @@ void Pickup::collisionStarted(Event* e)
     if (other == nullptr) {
         return;
     }
-    Current* current = Current::getSingletonPtr();
-    GameObject* player = current != nullptr && current->level != nullptr
-        ? current->level->getActivePlayer()
-        : nullptr;
+    GameObject* player = GameContext::activePlayer();
     bool collected = false;
 
     // The dead collect nothing: the pickup stays for the living.

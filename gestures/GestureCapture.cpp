@@ -1,8 +1,7 @@
 #include "gestures/GestureCapture.h"
 
-#include "app/Config.h"
-#include "app/Current.h"
-#include "app/HostSystem.h"
+#include "base/Config.h"
+#include "base/HostSystem.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"

@@ -1,8 +1,7 @@
 // The network layer over ENet; discovery over plain UDP sockets.
 #include "network/RakNetNetworkManagerImp.h"
 
-#include "app/Config.h"
-#include "app/Current.h"
+#include "base/Config.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
@@ -10,6 +9,7 @@
 #include "core/LiveObjects.h"
 #include "core/NameHelpers.h"
 #include "core/NetworkEvent.h"
+#include "level/LevelContext.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelBlock.h"
 #include "network/RaknetFrameListener.h"
@@ -613,8 +613,7 @@ void RakNetNetworkManagerImp::endGame()
 
 OgreLevel* RakNetNetworkManagerImp::currentLevel() const
 {
-    Current* current = Current::getSingletonPtr();
-    return current ? dynamic_cast<OgreLevel*>(current->level) : nullptr;
+    return dynamic_cast<OgreLevel*>(LevelContext::playedLevel());
 }
 
 void RakNetNetworkManagerImp::attachToLevel()

@@ -1,10 +1,10 @@
 #include "network/RaknetNetworkComponent.h"
 
-#include "app/Current.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
+#include "level/LevelContext.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelBlock.h"
 #include "network/BitStream.h"
@@ -61,8 +61,7 @@ void RaknetNetworkComponent::serialize(BitStream& stream) const
     GameObject* owner = getOwner();
     DVector3 position = owner ? owner->getPosition() : DVector3(0.0, 0.0, 0.0);
     if (blockRelative) {
-        Current* current = Current::getSingletonPtr();
-        auto* level = current ? dynamic_cast<OgreLevel*>(current->level) : nullptr;
+        auto* level = dynamic_cast<OgreLevel*>(LevelContext::playedLevel());
         position = level ? level->toBlockCoordinates(position) : DVector3(0.0, 0.0, 0.0);
     }
     // The first 8 bytes carry nothing; zeros, so no memory of ours goes out with them.

@@ -1,15 +1,14 @@
 #include "physics/RagdollComponent.h"
 
-#include "app/Current.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/CollisionEvent.h"
 #include "core/ComponentFamily.h"
 #include "core/FrameEvent.h"
+#include "core/GameContext.h"
 #include "core/GameObject.h"
 #include "core/LiveObjects.h"
 #include "core/MovementEvent.h"
 #include "core/PositionChangedEvent.h"
-#include "level/Level.h"
 #include "physics/BonesFile.h"
 #include "physics/BulletActor.h"
 #include "physics/BulletJoint.h"
@@ -505,8 +504,8 @@ void RagdollComponent::reposition(bool moveCapsule)
     if (moveCapsule) {
         const Ogre::Vector3 target =
             toOgre(owner->getPosition()) + o - Ogre::Vector3(0, Ogre::Real(capsuleOffset), 0);
-        Current* current = Current::getSingletonPtr();
-        if (!current || !current->gameRunning || holdPosition) {
+        GameContext* game = GameContext::get();
+        if (!game || !game->isRunning() || holdPosition) {
             actor->setGlobalPosition(target);
             if (holdPosition)
                 actor->setLinearVelocity(Ogre::Vector3::ZERO);
@@ -661,8 +660,7 @@ void RagdollComponent::jumpStarted(Event*)
 
 void RagdollComponent::died(Event*)
 {
-    Current* current = Current::getSingletonPtr();
-    GameObject* player = current && current->level ? current->level->getActivePlayer() : nullptr;
+    GameObject* player = GameContext::activePlayer();
     if (!player || !LiveObjects::contains(player))
         return;
     auto* body =

@@ -1,7 +1,7 @@
 #include "script/LuaManager.h"
 
-#include "app/Config.h"
-#include "app/HostSystem.h"
+#include "base/Config.h"
+#include "base/HostSystem.h"
 #include "core/CoreBindings.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"

@@ -1,9 +1,9 @@
 #include "script/LuaObjectFactoryImp.h"
 
-#include "app/Config.h"
-#include "app/Current.h"
-#include "core/GameObject.h"
+#include "base/Config.h"
 #include "core/ComponentFamily.h"
+#include "core/GameContext.h"
+#include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
 #include "core/LiveObjects.h"
 #include "core/NameHelpers.h"
@@ -188,14 +188,14 @@ void LuaObjectFactoryImp::setNetworkComponentMaker(ComponentMaker maker)
 
 void LuaObjectFactoryImp::registerBuilt(GameObject* o)
 {
-    Current* current = Current::getSingletonPtr();
+    GameContext* game = GameContext::get();
     // Added after make: it takes the place of one the content file may have added itself.
-    if (current && current->multiplayer && networkComponentMaker())
+    if (game && game->isTwoPlayer() && networkComponentMaker())
         o->addGOC(networkComponentMaker()(o->getID() + "network"));
     if (GameObjectCollection* collection = GameObjectCollection::getSingletonPtr())
         collection->add(o);
     // The active player hears of its collisions with every new object that has a body.
-    GameObject* player = current && current->level ? current->level->getActivePlayer() : nullptr;
+    GameObject* player = GameContext::activePlayer();
     if (player && player != o && LiveObjects::contains(player)) {
         auto* playerPhysics =
             dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS));

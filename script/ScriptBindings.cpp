@@ -1,8 +1,7 @@
 // The script layer's own script classes.
 #include "script/ScriptBindings.h"
 
-#include "app/Config.h"
-#include "app/Current.h"
+#include "base/Config.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
 #include "level/LevelBlockTerrain.h"
@@ -74,10 +73,8 @@ void ScriptBindings::registerClasses(lua_State* state)
 
     using namespace luabind;
     module(state)[(
-        def("getConfig", &getConfig), def("getCurrent", &getCurrent),
-        def("getObjectFactory", &getObjectFactory),
+        def("getConfig", &getConfig), def("getObjectFactory", &getObjectFactory),
         class_<Config>("Config").def("define", &Config::define).def("get", &Config::get),
-        class_<Current>("Current"),
         class_<LuaObjectFactoryImp>("LuaObjectFactoryImp")
             .def("getGameObject", &LuaObjectFactoryImp::getGameObject)
             .def("getLevelBlockTerrain", &LuaObjectFactoryImp::getLevelBlockTerrain)

@@ -1,10 +1,7 @@
 #include "ui/AwesomiumUI.h"
 
-#include "app/Config.h"
-#include "app/GameSession.h"
-#include "gestures/GestureCapture.h"
-#include "app/HostSystem.h"
-#include "app/SystemControlFrameListener.h"
+#include "base/Config.h"
+#include "base/HostSystem.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
@@ -12,6 +9,7 @@
 #include "core/EntityTerrain.h"
 #include "core/LevelEvent.h"
 #include "core/NetworkEvent.h"
+#include "gestures/GestureCapture.h"
 #include "level/OgreLevel.h"
 #include "network/NetworkManager.h"
 #include "physics/PhysicsComponent.h"
@@ -46,6 +44,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 namespace Lumbra {
 
@@ -83,10 +82,11 @@ void premultipliedBlending(Ogre::Pass* pass)
 } // namespace
 
 AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
-                         Ogre::SceneManager* sceneManager, SystemControlFrameListener* control,
-                         SideScrollingCamera* camera, BulletScene* physicsScene, WebCore* webCore)
-    : window(window), root(root), sceneManager(sceneManager), control(control), camera(camera),
-      physicsScene(physicsScene)
+                         Ogre::SceneManager* sceneManager, std::function<void()> quit,
+                         SideScrollingCamera* camera, BulletScene* physicsScene,
+                         LevelSession* session, WebCore* webCore)
+    : window(window), root(root), sceneManager(sceneManager), quit(std::move(quit)), camera(camera),
+      physicsScene(physicsScene), session(session)
 {
     if (Ogre::Viewport* viewport = window ? window->getViewport(0) : nullptr) {
         width = viewport->getActualWidth();
@@ -144,7 +144,6 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
             if (physicsScene)
                 body->createInScene(physicsScene);
     }
-    session = new GameSession(sceneManager, physicsScene, camera);
     editors = new EditorPages(*this, sceneManager, camera, physicsScene, window);
     session->onLevelBuilt = [this](OgreLevel&) { attachLevelToNetwork(); };
 }
@@ -154,8 +153,7 @@ AwesomiumUI::~AwesomiumUI()
     endCapture();
     delete editors;
     editors = nullptr;
-    delete session;
-    session = nullptr;
+    session.reset();
     delete dummyTerrain;
     dummyTerrain = nullptr;
     resumeKeys();
@@ -607,18 +605,18 @@ void AwesomiumUI::joinServer(const Arguments&)
 void AwesomiumUI::exitGame(const Arguments&)
 {
     // The loop ends after this frame.
-    if (control)
-        control->setQuit();
+    if (quit)
+        quit();
 }
 
 void AwesomiumUI::startLevel(const Arguments& arguments)
 {
     if (arguments.empty())
         return;
-    showLoading(arguments[0], GameSession::Role::SINGLE);
+    showLoading(arguments[0], LevelSession::Role::SINGLE);
 }
 
-void AwesomiumUI::showLoading(const std::string& levelName, GameSession::Role role)
+void AwesomiumUI::showLoading(const std::string& levelName, LevelSession::Role role)
 {
     callScript("wait", "changeLevel(level);", {{"level", levelName}});
     showView("wait");
@@ -641,7 +639,7 @@ void AwesomiumUI::multiplayerStart(const Arguments&)
         return;
     }
     net->sendStart(selectedLevel);
-    showLoading(selectedLevel, GameSession::Role::HOST);
+    showLoading(selectedLevel, LevelSession::Role::HOST);
 }
 
 void AwesomiumUI::multiplayerBack(const Arguments&)
@@ -735,13 +733,13 @@ void AwesomiumUI::startCheck()
 
 bool AwesomiumUI::startSinglePlayerLevel(const std::string& levelName)
 {
-    return startPlayingLevel(levelName, GameSession::Role::SINGLE);
+    return startPlayingLevel(levelName, LevelSession::Role::SINGLE);
 }
 
-bool AwesomiumUI::startPlayingLevel(const std::string& levelName, GameSession::Role role)
+bool AwesomiumUI::startPlayingLevel(const std::string& levelName, LevelSession::Role role)
 {
     pendingLevel.clear();
-    runScript("game", role == GameSession::Role::SINGLE ? "disableChat()" : "enableChat()");
+    runScript("game", role == LevelSession::Role::SINGLE ? "disableChat()" : "enableChat()");
     runScript("game", "window.frames['frameChatMessage'].enableChat();");
     gameStarted = true;
     gameEnded = false;
@@ -965,7 +963,7 @@ void AwesomiumUI::serverStarted(Event* e)
     const std::string level = eventMessage(e);
     if (level.empty())
         return;
-    showLoading(level, GameSession::Role::JOINER);
+    showLoading(level, LevelSession::Role::JOINER);
 }
 
 void AwesomiumUI::newServer(Event* e)

@@ -1,9 +1,9 @@
 #pragma once
-#include "app/GameSession.h"
 #include "control/OISKeyListener.h"
 #include "control/OISMouseListener.h"
 #include "core/EventDispatcher.h"
 #include "ui/HookListener.h"
+#include "ui/LevelSession.h"
 #include "ui/WebView.h"
 #include "ui/WebViewListener.h"
 
@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,6 @@ class Event;
 class GestureCapture;
 class KeyboardHook;
 class SideScrollingCamera;
-class SystemControlFrameListener;
 class WebCore;
 
 // The game's face: every menu, the HUD and the lobby are HTML pages, one off-screen view per
@@ -53,11 +53,12 @@ class AwesomiumUI : public WebViewListener,
                     public HookListener,
                     public EventDispatcher {
 public:
-    // core: the HTML engine, owned from here on; none: WebKitGTK. Throws when the HTML engine
-    // cannot start (no display).
+    // quit ends the game (Exit in the menus); session plays the levels the pages start, and
+    // core is the HTML engine (none: WebKitGTK), both owned from here on. Throws when the HTML
+    // engine cannot start (no display).
     AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneManager* sceneManager,
-                SystemControlFrameListener* control, SideScrollingCamera* camera,
-                BulletScene* physicsScene, WebCore* core = nullptr);
+                std::function<void()> quit, SideScrollingCamera* camera, BulletScene* physicsScene,
+                LevelSession* session, WebCore* core = nullptr);
     ~AwesomiumUI() override;
     AwesomiumUI(const AwesomiumUI&) = delete;
     AwesomiumUI& operator=(const AwesomiumUI&) = delete;
@@ -88,8 +89,8 @@ public:
     // cannot be built; the start menu is shown then.
     bool startSinglePlayerLevel(const std::string& levelName);
     // The same for either side of a two-player game.
-    bool startPlayingLevel(const std::string& levelName, GameSession::Role role);
-    GameSession* getSession() const { return session; }
+    bool startPlayingLevel(const std::string& levelName, LevelSession::Role role);
+    LevelSession* getSession() const { return session.get(); }
     // Takes the running level down (the editors' "reloadLevel"); a start from the menus builds
     // it again from its file.
     void unloadLevel();
@@ -147,7 +148,7 @@ private:
     // Flow.
     void beginPlay();
     // Shows the loading page; the level is built once it is on screen.
-    void showLoading(const std::string& levelName, GameSession::Role role);
+    void showLoading(const std::string& levelName, LevelSession::Role role);
     void attachLevelToNetwork();
     void startCheck();
     void setOwnReady(const std::string& lobby, bool ready);
@@ -192,7 +193,7 @@ private:
     Ogre::RenderWindow* window;
     Ogre::Root* root;
     Ogre::SceneManager* sceneManager;
-    SystemControlFrameListener* control;
+    std::function<void()> quit;
     SideScrollingCamera* camera;
     BulletScene* physicsScene;
 
@@ -211,7 +212,7 @@ private:
     Ogre::OverlayContainer* panel = nullptr;
     KeyboardHook* keyboardHook = nullptr;
     EntityTerrain* dummyTerrain = nullptr;
-    GameSession* session = nullptr;
+    std::unique_ptr<LevelSession> session;
     EditorPages* editors = nullptr;
     // Spells by drawing while a level is played; made anew for every level.
     GestureCapture* capture = nullptr;
@@ -226,7 +227,7 @@ private:
 
     // The level the loading page announces; built once that page is on screen.
     std::string pendingLevel;
-    GameSession::Role pendingRole = GameSession::Role::SINGLE;
+    LevelSession::Role pendingRole = LevelSession::Role::SINGLE;
     int pendingFrames = 0;
     bool pendingPainted = false;
 };

@@ -1,6 +1,6 @@
 #include "ui/ContentFiles.h"
 
-#include "app/Config.h"
+#include "base/Config.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

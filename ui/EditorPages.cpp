@@ -1,13 +1,13 @@
 #include "ui/EditorPages.h"
 
-#include "app/Config.h"
-#include "app/Current.h"
-#include "app/HostSystem.h"
+#include "base/Config.h"
+#include "base/HostSystem.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
 #include "core/LiveObjects.h"
 #include "core/NameHelpers.h"
+#include "level/LevelContext.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelBlock.h"
 #include "presentation/OgreRendererComponent.h"
@@ -190,10 +190,10 @@ void EditorPages::createTemplate(const Arguments& arguments)
 
 void EditorPages::loadCurrentLevel()
 {
-    Current* current = Current::getSingletonPtr();
-    if (!current || !current->level)
+    Level* level = LevelContext::playedLevel();
+    if (!level)
         return;
-    const std::string name = namePart(namePrefix(current->level->getID(), 0));
+    const std::string name = namePart(namePrefix(level->getID(), 0));
     showFile(contentPath("LEVEL_DIRECTORY", "LEVEL_FILEEXTENSION", name));
     tell("levelSelection", name, "setLevelSelection");
 }
@@ -266,8 +266,7 @@ void EditorPages::reloadKind(const std::string& kind, const std::string& done)
 
 void EditorPages::reloadBlocks(const std::string& file, const std::string& done)
 {
-    Current* current = Current::getSingletonPtr();
-    auto* level = current ? dynamic_cast<OgreLevel*>(current->level) : nullptr;
+    auto* level = dynamic_cast<OgreLevel*>(LevelContext::playedLevel());
     LuaManager* lua = LuaManager::getSingletonPtr();
     const std::vector<std::string> ids =
         level ? level->getLoadedBlocksOf(file) : std::vector<std::string>();
@@ -297,8 +296,7 @@ void EditorPages::reloadBlocks(const std::string& file, const std::string& done)
 
 int EditorPages::rebuildInLevel(const std::string& kind)
 {
-    Current* current = Current::getSingletonPtr();
-    auto* level = current ? dynamic_cast<OgreLevel*>(current->level) : nullptr;
+    auto* level = dynamic_cast<OgreLevel*>(LevelContext::playedLevel());
     ObjectFactory* factory = ObjectFactory::getSingletonPtr();
     if (!level || !factory || !factory->imp)
         return 0;
@@ -443,8 +441,7 @@ void EditorPages::pick(int x, int y)
     rayQuery->setQueryMask(0xFFFFFFFF);
     rayQuery->setSortByDistance(true);
     Ogre::RaySceneQueryResult& results = rayQuery->execute();
-    Current* current = Current::getSingletonPtr();
-    auto* level = current ? dynamic_cast<OgreLevel*>(current->level) : nullptr;
+    auto* level = dynamic_cast<OgreLevel*>(LevelContext::playedLevel());
     // Level geometry and objects carry the name of their loaded block in front.
     const auto inLoadedBlock = [&](const std::string& name) {
         const std::string block = namePrefix(name, 1);
@@ -503,8 +500,7 @@ void EditorPages::pick(int x, int y)
 
 void EditorPages::reloadLevel()
 {
-    Current* current = Current::getSingletonPtr();
-    if (!current || !current->level)
+    if (!LevelContext::playedLevel())
         return;
     ui.unloadLevel();
     savedCameraTarget = nullptr;

@@ -4,7 +4,7 @@
 // - Frame time with 0, 10 and 50 pickup sparkles on screen, seen from the game's camera in a
 //   1024x768 window (a frame is Ogre's renderOneFrame, particles updated in it).
 
-#include "app/HostSystem.h"
+#include "base/HostSystem.h"
 
 #include "tests/support/Percentile.h"
 #include "tests/support/RenderStage.h"

@@ -2,7 +2,7 @@
 // (CharacterAnimationComponent, one NEW_FRAME each per frame) on a ground strip, seen from the
 // game's camera in a 1024x768 window. A frame is the events plus Ogre's renderOneFrame.
 
-#include "app/HostSystem.h"
+#include "base/HostSystem.h"
 
 #include "tests/support/Percentile.h"
 #include "tests/support/RenderStage.h"

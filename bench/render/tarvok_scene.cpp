@@ -6,9 +6,9 @@
 #include "tests/support/RenderStage.h"
 #include "tests/support/ShowcaseScene.h"
 
-#include "app/Config.h"
 #include "app/Current.h"
 #include "app/ScriptInterface.h"
+#include "base/Config.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
 #include "core/Cube.h"

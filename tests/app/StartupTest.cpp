@@ -2,10 +2,10 @@
 #include "tests/support/RunFolder.h"
 
 #include "app/BasicApplication.h"
-#include "app/Config.h"
 #include "app/Current.h"
 #include "app/EntryPoint.h"
 #include "app/SystemControlFrameListener.h"
+#include "base/Config.h"
 #include "control/ControllerManager.h"
 #include "control/OISControllerManagerImp.h"
 #include "physics/BulletScene.h"

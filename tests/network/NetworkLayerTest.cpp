@@ -1,6 +1,6 @@
 #include "tests/support/NetworkStage.h"
 
-#include "app/Config.h"
+#include "base/Config.h"
 #include "core/Delegate.h"
 #include "core/NetworkEvent.h"
 #include "network/NetworkManager.h"

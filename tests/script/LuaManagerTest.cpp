@@ -1,6 +1,6 @@
 #include "tests/support/RunFolder.h"
 
-#include "app/Config.h"
+#include "base/Config.h"
 #include "script/LuaManager.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"

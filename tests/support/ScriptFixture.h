@@ -8,9 +8,9 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "app/Config.h"
 #include "app/Current.h"
 #include "app/ScriptInterface.h"
+#include "base/Config.h"
 #include "core/GameObjectCollection.h"
 #include "script/LuaManager.h"
 #include "script/LuaObjectFactoryImp.h"

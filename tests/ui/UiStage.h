@@ -56,9 +56,12 @@ public:
         control = std::make_unique<Lumbra::SystemControlFrameListener>();
         core = new FakeWebCore();
         LumbraTest::RenderStage& stage = run->getStage();
-        ui = std::make_unique<Lumbra::AwesomiumUI>(stage.getWindow(), stage.getRoot(),
-                                                   stage.getSceneManager(), control.get(),
-                                                   run->getCamera(), run->getPhysicsScene(), core);
+        ui = std::make_unique<Lumbra::AwesomiumUI>(
+            stage.getWindow(), stage.getRoot(), stage.getSceneManager(),
+            [c = control.get()] { c->setQuit(); }, run->getCamera(), run->getPhysicsScene(),
+            new Lumbra::GameSession(stage.getSceneManager(), run->getPhysicsScene(),
+                                    run->getCamera()),
+            core);
         Lumbra::GamePages::registerAll(*ui);
     }
     ~UiStage()

@@ -1,4 +1,4 @@
-#include "app/HostSystem.h"
+#include "base/HostSystem.h"
 
 #include <gtk/gtk.h>
 #include <malloc.h>
