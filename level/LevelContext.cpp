@@ -2,10 +2,26 @@
 
 namespace Lumbra {
 
+namespace {
+// The same object as the installed game context, kept as what it is: asked every frame by
+// each enemy's AI, so no cast on the way.
+LevelContext* installed = nullptr;
+} // namespace
+
+LevelContext::LevelContext()
+{
+    installed = this;
+}
+
+LevelContext::~LevelContext()
+{
+    if (installed == this)
+        installed = nullptr;
+}
+
 Level* LevelContext::playedLevel()
 {
-    auto* context = dynamic_cast<LevelContext*>(GameContext::get());
-    return context ? context->getLevel() : nullptr;
+    return installed ? installed->getLevel() : nullptr;
 }
 
 } // namespace Lumbra

@@ -127,11 +127,12 @@ void OgreLevelPagingManager::check()
             continue;
         // The wall that closes the block behind rises on the newest block's edge: the object
         // must be wholly past it, or the wall would shut it in the block it is leaving.
-        if (level->isLastLoadedBlock(block) && level->depthInto(block, x) < ENTER_DEPTH)
+        const bool newest = level->isLastLoadedBlock(block);
+        if (newest && level->depthInto(block, x) < ENTER_DEPTH)
             continue;
         std::cout << "new currentblock " << block->getID() << " VS. " << currentBlock->getID()
                   << std::endl;
-        if (level->isLastLoadedBlock(block)) {
+        if (newest) {
             level->loadNextBlock();
             level->closeTrailingBlock();
             currentBlock = block;

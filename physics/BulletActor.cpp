@@ -178,11 +178,6 @@ void BulletActor::setFriction(double friction)
     body->setFriction(btScalar(friction));
 }
 
-double BulletActor::getFriction() const
-{
-    return body->getFriction();
-}
-
 void BulletActor::setSleepingThresholds(double linear, double angular)
 {
     body->setSleepingThresholds(btScalar(linear), btScalar(angular));

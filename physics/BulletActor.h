@@ -66,7 +66,6 @@ public:
     void setDamping(double linear, double angular);
     // Combined with the other body's by product: 0 lets nothing hold this one back by rubbing.
     void setFriction(double friction);
-    double getFriction() const;
     // Below these speeds (cm/s, rad/s) for two seconds the actor goes to sleep.
     void setSleepingThresholds(double linear, double angular);
     Ogre::Vector3 getLinearVelocity() const;

@@ -3,7 +3,6 @@
 // good, walking either way.
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
-#include "core/Delegate.h"
 #include "core/GameObject.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelBlock.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <sstream>

@@ -41,22 +41,12 @@ fail() {
 game_folder "$rundir" "$hostDir"
 game_folder "$rundir" "$joinDir"
 
-# One at a time, so that each answer goes to its own program's dialog.
+# One at a time, so that each answer goes to its own program's dialog, and the joiner only once
+# the host is up: a game that starts takes the pointer into its window (its mouse input warps it
+# there), which would move a click meant for the joiner's dialog onto the host's window.
 (cd "$hostDir" && exec "$binary" >"$hostDir/out.log" 2>&1) & host=$!
 "$scripts/ogre-dialog" accept 60 || fail "the host's dialog did not appear"
 hostWin=$(game_window) || fail "the host's window did not appear"
-(cd "$joinDir" && exec "$binary" >"$joinDir/out.log" 2>&1) & joiner=$!
-"$scripts/ogre-dialog" accept 60 || fail "the joiner's dialog did not appear"
-for _ in $(seq 300); do
-  joinWin=$(xdotool search --onlyvisible --name '^OGRE Render Window$' 2>/dev/null |
-            grep -vx "$hostWin" | head -n1)
-  [ -n "$joinWin" ] && break
-  sleep 0.2
-done
-[ -n "$joinWin" ] || fail "the joiner's window did not appear"
-# Both open on the same spot: the joiner's goes down and right, and each is raised and given
-# the keyboard before it is used.
-xdotool windowmove "$joinWin" 256 256
 
 # Both programs, or the one still meant to run.
 alive() {
@@ -110,6 +100,18 @@ say() { # WINDOW LINE: a chat line typed into the game page
 }
 
 wait_page "$hostDir" start 60 || fail "the host's start menu did not appear"
+(cd "$joinDir" && exec "$binary" >"$joinDir/out.log" 2>&1) & joiner=$!
+"$scripts/ogre-dialog" accept 60 || fail "the joiner's dialog did not appear"
+for _ in $(seq 300); do
+  joinWin=$(xdotool search --onlyvisible --name '^OGRE Render Window$' 2>/dev/null |
+            grep -vx "$hostWin" | head -n1)
+  [ -n "$joinWin" ] && break
+  sleep 0.2
+done
+[ -n "$joinWin" ] || fail "the joiner's window did not appear"
+# Both open on the same spot: the joiner's goes down and right, and each is raised and given
+# the keyboard before it is used.
+xdotool windowmove "$joinWin" 256 256
 wait_page "$joinDir" start 60 || fail "the joiner's start menu did not appear"
 
 click "$hostWin" 512 341
