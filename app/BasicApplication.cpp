@@ -253,6 +253,10 @@ void BasicApplication::createInput()
         state.Y.abs = 6;
         auto* imp = static_cast<OISControllerManagerImp*>(ControllerManager::getSingleton().imp);
         imp->setDevices(input, keyboard, mouse);
+        // OIS asks the X server for the window's keys and pointer moves without sending the
+        // request: until the first capture, a key pressed while the game loads went nowhere.
+        keyboard->capture();
+        mouse->capture();
     } catch (const OIS::Exception& e) {
         // Nothing half-made stays behind: the devices go with their input system.
         if (input) {

@@ -1,3 +1,4 @@
+#include "UserKeyPress.h"
 #include "UserResize.h"
 #include "tests/support/RunFolder.h"
 
@@ -8,6 +9,7 @@
 #include "base/Config.h"
 #include "control/ControllerManager.h"
 #include "control/OISControllerManagerImp.h"
+#include "control/OISKeyListener.h"
 #include "physics/BulletScene.h"
 #include "script/LuaManager.h"
 #include "script/ObjectFactory.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,7 +100,23 @@ public:
         BasicApplication::createUserInterface();
         root->addFrameListener(this);
     }
-    void createScene() override { note("createScene"); }
+    void createScene() override
+    {
+        note("createScene");
+        keys = std::make_unique<KeyRecorder>();
+        if (pressKeyBeforeFirstFrame)
+            LumbraTest::pressKeyAsTheUserWould(window, "d");
+    }
+
+    struct KeyRecorder : OISKeyListener {
+        bool keyPressed(const OIS::KeyEvent& e) override
+        {
+            pressed.push_back(e.key);
+            return true;
+        }
+        std::vector<OIS::KeyCode> pressed;
+    };
+
 
     bool frameStarted(const Ogre::FrameEvent&) override
     {
@@ -120,6 +139,8 @@ public:
     bool seenControllerManager = false;
     bool seenCurrentAndSystemControl = false;
     bool seenLuaManager = false;
+    bool pressKeyBeforeFirstFrame = false;
+    std::unique_ptr<KeyRecorder> keys;
 };
 
 class StartupTest : public testing::Test {
@@ -186,6 +207,18 @@ TEST_F(StartupTest, RunsTheSequenceRendersAndQuitsWhenAsked)
     EXPECT_EQ(input->getMouse()->getMouseState().width, int(app.getWindow()->getWidth()));
     EXPECT_EQ(input->getMouse()->getMouseState().height, int(app.getWindow()->getHeight()));
     EXPECT_EQ(Config::getSingleton().get("GAMEOBJECT_DIRECTORY"), "objects/");
+}
+
+// A key pressed while the game still loads (after its input opened, before the first frame)
+// is not lost: a player holding the walking key through the load walks once play begins.
+TEST_F(StartupTest, AKeyPressedBeforeTheFirstFrameReachesTheGame)
+{
+    run.write("config.lua", LumbraTest::configScript());
+    RecordingApplication app;
+    app.pressKeyBeforeFirstFrame = true;
+    EXPECT_EQ(EntryPoint::run(app), 0);
+    ASSERT_NE(app.keys, nullptr);
+    EXPECT_EQ(app.keys->pressed, std::vector<OIS::KeyCode>{OIS::KC_D});
 }
 
 // The window's messages are pumped every frame: a resize reaches the camera.

@@ -36,9 +36,6 @@ for i in $(seq 600); do
   kill -0 $game 2>/dev/null || fail "the game ended while playing"
   # A jump every second: whatever the frame rate, one comes where a step must be jumped.
   if [ $((i % 5)) -eq 0 ]; then xdotool key space; pressed_space=yes; fi
-  # D pressed again every few seconds, as a player whose character stands still would: on a
-  # heavily loaded machine the first press has, rarely, gone unanswered.
-  if [ $((i % 15)) -eq 0 ]; then xdotool keyup d keydown d; fi
   sleep 0.2
 done
 xdotool keyup d
