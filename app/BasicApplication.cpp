@@ -8,6 +8,7 @@
 #include "control/ControllerManager.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/GameObjectCollection.h"
+#include "level/LevelObjectFactory.h"
 #include "network/NetworkManager.h"
 #include "network/RakNetNetworkManagerImp.h"
 #include "physics/BulletScene.h"
@@ -17,7 +18,6 @@
 #include "presentation/SideScrollingCamera.h"
 #include "presentation/SoundManager.h"
 #include "script/LuaManager.h"
-#include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 #include "ui/AwesomiumUI.h"
 
@@ -284,7 +284,7 @@ void BasicApplication::createSoundManager()
 void BasicApplication::createSingletons()
 {
     new GameObjectCollection();
-    new ObjectFactory(new LuaObjectFactoryImp());
+    new ObjectFactory(new LevelObjectFactory());
     ScriptInterface::install();
     new LuaManager();
 }

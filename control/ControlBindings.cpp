@@ -1,6 +1,6 @@
 #include "control/ControlBindings.h"
 
-#include "control/DumbAIComponent.h"
+#include "control/AreaAIComponent.h"
 #include "control/FreeMoveComponent.h"
 #include "script/LiveCall.h"
 
@@ -27,11 +27,7 @@ void ControlBindings::registerClasses(lua_State* state)
             .def("setRightX", &LiveCall<&AreaAIComponent::setRightX>::call)
             .def("setLeftX", &LiveCall<&AreaAIComponent::setLeftX>::call)
             .def("setTopY", &LiveCall<&AreaAIComponent::setTopY>::call)
-            .def("setBottomY", &LiveCall<&AreaAIComponent::setBottomY>::call),
-        class_<DumbAIComponent, AreaAIComponent>("DumbAIComponent")
-            .def(constructor<std::string>())
-            .def("setFollowPlayer", &LiveCall<&DumbAIComponent::setFollowPlayer>::call)
-            .def("setAttackRadius", &LiveCall<&DumbAIComponent::setAttackRadius>::call))];
+            .def("setBottomY", &LiveCall<&AreaAIComponent::setBottomY>::call))];
 }
 
 } // namespace Lumbra

@@ -1,15 +1,17 @@
 #include "level/LevelBindings.h"
 
 #include "core/GameObject.h"
-#include "core/Terrain.h"
+#include "level/DumbAIComponent.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
 #include "level/LevelBlockTerrain.h"
+#include "level/LevelObjectFactory.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelBlock.h"
 #include "level/OgreLevelBlockTerrain.h"
 #include "script/LiveCall.h"
 #include "script/LuaOwnership.h"
+#include "world/Terrain.h"
 
 extern "C" {
 #include <lua.h>
@@ -124,7 +126,17 @@ void LevelBindings::registerClasses(lua_State* state)
             .def("setForeground", &setLayer<&LevelBlockTerrain::setForeground>)
             .def("setFront", &setLayer<&LevelBlockTerrain::setFront>),
         class_<OgreLevelBlockTerrain, LevelBlockTerrain>("RenderableLevelBlockTerrain")
-            .def(constructor<std::string>()))];
+            .def(constructor<std::string>()),
+        // What getObjectFactory() returns in the game: scripts ask it for these three besides
+        // game objects.
+        class_<LevelObjectFactory, LuaObjectFactoryImp>("LevelObjectFactory")
+            .def("getLevelBlockTerrain", &LevelObjectFactory::getLevelBlockTerrain)
+            .def("getLevelBlock", &LevelObjectFactory::getLevelBlock)
+            .def("getLevel", &LevelObjectFactory::getLevel),
+        class_<DumbAIComponent, AreaAIComponent>("DumbAIComponent")
+            .def(constructor<std::string>())
+            .def("setFollowPlayer", &LiveCall<&DumbAIComponent::setFollowPlayer>::call)
+            .def("setAttackRadius", &LiveCall<&DumbAIComponent::setAttackRadius>::call))];
 }
 
 } // namespace Lumbra

@@ -1,7 +1,7 @@
 #include "level/LevelBlockTerrain.h"
 
 #include "core/LiveObjects.h"
-#include "core/Terrain.h"
+#include "world/Terrain.h"
 
 #include <utility>
 

@@ -6,15 +6,15 @@
 #include "core/LevelEvent.h"
 #include "core/LiveObjects.h"
 #include "core/PositionChangedEvent.h"
-#include "core/Terrain.h"
+#include "level/LevelObjectFactory.h"
 #include "level/OgreLevelBlock.h"
 #include "level/OgreLevelBlockTerrain.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/RagdollComponent.h"
 #include "presentation/OgreRendererComponent.h"
 #include "presentation/ParticleComponent.h"
-#include "script/IObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
+#include "world/Terrain.h"
 
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
@@ -29,10 +29,9 @@ namespace Lumbra {
 
 namespace {
 
-IObjectFactoryImp* factory()
+LevelObjectFactory* factory()
 {
-    ObjectFactory* front = ObjectFactory::getSingletonPtr();
-    return front ? front->imp : nullptr;
+    return LevelObjectFactory::current();
 }
 
 // Where a content name's file lives, for lines that send the author to it.
@@ -62,7 +61,7 @@ OgreLevel::~OgreLevel()
 OgreLevel* OgreLevel::build(const std::string& name, const std::string& levelID)
 {
     const std::string file = contentFile("LEVEL_DIRECTORY", "LEVEL_FILEEXTENSION", name);
-    IObjectFactoryImp* imp = factory();
+    LevelObjectFactory* imp = factory();
     Level* level = imp ? imp->getLevel(name, levelID) : nullptr;
     if (!level) {
         std::cout << "OgreLevel::build : " << file << ": no level was built from \"" << name
@@ -278,7 +277,7 @@ LevelBlock* OgreLevel::loadBlock(const std::string& blockID)
     }
     const std::string& name = found->second;
     const std::string file = contentFile("LEVELBLOCK_DIRECTORY", "LEVELBLOCK_FILEEXTENSION", name);
-    IObjectFactoryImp* imp = factory();
+    LevelObjectFactory* imp = factory();
     LevelBlock* built = imp ? imp->getLevelBlock(name, blockID, false) : nullptr;
     if (!built) {
         std::cout << "OgreLevel::loadBlock : " << file << ": no level block was built for "
@@ -343,7 +342,7 @@ void OgreLevel::placeFinish(LevelBlock* block)
         spawn = b->getSpawnPointRight();
         b->createRightWall();
     }
-    IObjectFactoryImp* imp = factory();
+    LevelObjectFactory* imp = factory();
     if (GameObject* finish = imp ? imp->getGameObject("finish", "finishGO") : nullptr) {
         OgreLevelBlock::attachObject(b, finish);
         finish->changePosition(spawn.x, spawn.y, spawn.z);
@@ -402,7 +401,7 @@ LevelBlock* OgreLevel::rebuildBlock(const std::string& id)
     if (at == loadedBlocks.end() || file == blockFiles.end() || !sceneManager)
         return nullptr;
     OgreLevelBlock* old = renderable(*at, "rebuildBlock");
-    IObjectFactoryImp* imp = factory();
+    LevelObjectFactory* imp = factory();
     // Built first: a file that builds nothing now leaves the old block standing.
     LevelBlock* built = imp ? imp->getLevelBlock(file->second, id, false) : nullptr;
     auto* block = dynamic_cast<OgreLevelBlock*>(built);

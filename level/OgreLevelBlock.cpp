@@ -1,10 +1,8 @@
 #include "level/OgreLevelBlock.h"
 
 #include "core/ComponentFamily.h"
-#include "core/Construction.h"
 #include "core/GameObject.h"
 #include "core/LiveObjects.h"
-#include "core/Trigger.h"
 #include "level/OgreLevelBlockTerrain.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/StaticWallPhysXPhysicsComponent.h"
@@ -13,6 +11,8 @@
 #include "presentation/ParticleComponent.h"
 #include "script/IObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
+#include "world/Construction.h"
+#include "world/Trigger.h"
 
 #include <OGRE/OgreSceneNode.h>
 

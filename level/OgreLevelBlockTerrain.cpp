@@ -1,9 +1,9 @@
 #include "level/OgreLevelBlockTerrain.h"
 
 #include "core/ComponentFamily.h"
-#include "core/Terrain.h"
 #include "physics/PhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"
+#include "world/Terrain.h"
 
 #include <iostream>
 #include <utility>

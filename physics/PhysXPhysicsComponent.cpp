@@ -4,6 +4,7 @@
 #include "core/ComponentFamily.h"
 #include "core/FrameEvent.h"
 #include "core/GameObject.h"
+#include "core/IRendererShape.h"
 #include "core/LiveObjects.h"
 #include "core/MovementEvent.h"
 #include "core/OrientationChangedEvent.h"
@@ -11,7 +12,6 @@
 #include "physics/BulletActor.h"
 #include "physics/BulletScene.h"
 #include "physics/BulletShape.h"
-#include "presentation/OgreRendererComponent.h"
 
 #include <OGRE/OgreSceneNode.h>
 
@@ -188,7 +188,7 @@ Ogre::SceneNode* PhysXPhysicsComponent::bakeRendererShape(bool triangleMesh, boo
     const std::string where = "PhysicsComponent::createInScene : " + getID() + " : ";
     GameObject* owner = getOwner();
     auto* renderer = owner
-        ? dynamic_cast<OgreRendererComponent*>(owner->getComponent(ComponentFamily::RENDERER))
+        ? dynamic_cast<IRendererShape*>(owner->getComponent(ComponentFamily::RENDERER))
         : nullptr;
     if (!renderer || !renderer->getSceneNode()) {
         reportContentError(where +

@@ -2,10 +2,10 @@
 // A dynamic body over Bullet (the class keeps the engine's historical name):
 // a convex hull baked from the owner's renderer mesh, its own actor group for
 // collision reports, following the owner and written back to it every frame.
+#include "core/IPhysicsOrientation.h"
 #include "physics/BulletActorGroup.h"
 #include "physics/BulletActorParams.h"
 #include "physics/PhysicsComponent.h"
-#include "presentation/IPhysicsOrientation.h"
 
 #include <memory>
 #include <vector>

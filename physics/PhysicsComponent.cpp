@@ -1,7 +1,11 @@
 #include "physics/PhysicsComponent.h"
 
 #include "core/ComponentFamily.h"
+#include "core/GameContext.h"
+#include "core/GameObject.h"
+#include "core/LiveObjects.h"
 #include "physics/BulletActor.h"
+#include "physics/RagdollComponent.h"
 
 #include <utility>
 
@@ -48,6 +52,22 @@ void PhysicsComponent::applyLocks()
     }
     if (flags)
         actor->raiseBodyFlag(flags);
+}
+
+void PhysicsComponent::meetActivePlayer(GameObject* built)
+{
+    GameObject* player = GameContext::activePlayer();
+    if (!player || player == built || !LiveObjects::contains(player))
+        return;
+    auto* playerPhysics =
+        dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS));
+    if (!playerPhysics || !built->getComponent(ComponentFamily::PHYSICS))
+        return;
+    playerPhysics->notifyOnCollisionWith(built);
+    auto* ragdoll = dynamic_cast<RagdollComponent*>(built->getComponent(ComponentFamily::PHYSICS));
+    auto* playerRagdoll = dynamic_cast<RagdollComponent*>(playerPhysics);
+    if (ragdoll && playerRagdoll)
+        ragdoll->applyRagdollCollisionFilter(playerRagdoll);
 }
 
 } // namespace Lumbra

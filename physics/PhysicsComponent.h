@@ -43,6 +43,11 @@ public:
     // The body, once made (none before createInScene, and for components without one).
     virtual BulletActor* getActor() const { return nullptr; }
 
+    // A build step for the content factory: the active player hears of its collisions with a
+    // newly built object that has a body, and characters pass through the player (only their
+    // bones meet).
+    static void meetActivePlayer(GameObject* built);
+
 protected:
     // Raises the stored locks on the actor.
     void applyLocks();

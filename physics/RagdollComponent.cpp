@@ -6,6 +6,7 @@
 #include "core/FrameEvent.h"
 #include "core/GameContext.h"
 #include "core/GameObject.h"
+#include "core/IRendererShape.h"
 #include "core/LiveObjects.h"
 #include "core/MovementEvent.h"
 #include "core/PositionChangedEvent.h"
@@ -14,7 +15,6 @@
 #include "physics/BulletJoint.h"
 #include "physics/BulletScene.h"
 #include "physics/BulletShape.h"
-#include "presentation/OgreRendererComponent.h"
 
 #include <OGRE/OgreAnimationState.h>
 #include <OGRE/OgreBone.h>
@@ -153,7 +153,7 @@ bool RagdollComponent::findRenderer()
 {
     GameObject* owner = getOwner();
     auto* renderer = owner
-        ? dynamic_cast<OgreRendererComponent*>(owner->getComponent(ComponentFamily::RENDERER))
+        ? dynamic_cast<IRendererShape*>(owner->getComponent(ComponentFamily::RENDERER))
         : nullptr;
     if (!renderer)
         return false;

@@ -3,9 +3,9 @@
 #include "core/ComponentFamily.h"
 #include "core/Event.h"
 #include "core/GameObject.h"
+#include "core/IPhysicsOrientation.h"
 #include "core/OrientationChangedEvent.h"
 #include "core/PositionChangedEvent.h"
-#include "presentation/IPhysicsOrientation.h"
 #include "presentation/OgreSceneLife.h"
 
 #include <OGRE/OgreResourceGroupManager.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DVector3.h"
+#include "core/IRendererShape.h"
 #include "presentation/RendererComponent.h"
 
 #include <string>
@@ -22,7 +23,7 @@ class Event;
 // The component owns its node and entity and destroys them when it is destroyed. Whatever went
 // first (the scene cleared, the parent node destroyed with its children, the scene manager or
 // the root gone) is left alone then.
-class OgreRendererComponent : public RendererComponent {
+class OgreRendererComponent : public RendererComponent, public IRendererShape {
 public:
     explicit OgreRendererComponent(std::string id);
     ~OgreRendererComponent() override;
@@ -44,8 +45,9 @@ public:
 
     DVector3 getScale() const { return scale; }
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
-    Ogre::SceneNode* getSceneNode() const { return sceneNode; }
-    Ogre::Entity* getEntity() const { return entity; }
+    Ogre::SceneNode* getSceneNode() const override { return sceneNode; }
+    Ogre::Entity* getEntity() const override { return entity; }
+    std::string getMesh() const override { return RendererComponent::getMesh(); }
     bool isAttachedUnderParent() const { return attachedUnderParent; }
     std::string getNodeName() const;
 

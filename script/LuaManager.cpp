@@ -2,7 +2,7 @@
 
 #include "base/Config.h"
 #include "base/HostSystem.h"
-#include "core/CoreBindings.h"
+#include "script/CoreBindings.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 #include "script/ScriptBindings.h"

@@ -1,17 +1,11 @@
 #include "script/LuaObjectFactoryImp.h"
 
 #include "base/Config.h"
-#include "core/ComponentFamily.h"
 #include "core/GameContext.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
 #include "core/LiveObjects.h"
 #include "core/NameHelpers.h"
-#include "level/Level.h"
-#include "level/LevelBlock.h"
-#include "level/LevelBlockTerrain.h"
-#include "physics/PhysicsComponent.h"
-#include "physics/RagdollComponent.h"
 #include "script/LuaManager.h"
 #include "script/LuaOwnership.h"
 #include "script/ScriptError.h"
@@ -24,7 +18,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-#include <type_traits>
+#include <vector>
 
 namespace Lumbra {
 
@@ -42,12 +36,11 @@ void reportContentError(const std::string& message)
 
 // The object a make returned, taken over by the engine, whoever owned it on
 // the Lua side. Throws luabind::cast_failed for a value of another class.
-template <typename T>
-T* takeOver(const luabind::object& value)
+void* takeOver(const luabind::object& value, LuaObjectFactoryImp::Cast cast)
 {
     if (luabind::type(value) == LUA_TNIL)
         return nullptr;
-    T* object = luabind::object_cast<T*>(value);
+    void* object = cast(value);
     LuaOwnership::giveToEngine(value);
     return object;
 }
@@ -57,16 +50,15 @@ T* takeOver(const luabind::object& value)
 // printed in the script error format, naming the file, and give none. Inside
 // another make (nested), a script error is passed on instead, so that the
 // whole request fails with it.
-template <typename T>
-T* callMake(const std::string& name, const std::string& fullId, const char* className,
-            const std::string& file, bool nested)
+void* callMake(const std::string& name, const std::string& fullId, const char* className,
+               const std::string& file, bool nested, LuaObjectFactoryImp::Cast cast)
 {
     LuaManager* manager = LuaManager::getSingletonPtr();
     if (!manager || !manager->state)
         return nullptr;
     lua_State* L = manager->state;
     const int top = lua_gettop(L);
-    T* result = nullptr;
+    void* result = nullptr;
     std::string passOn;
     try {
         luabind::object table = luabind::globals(L)[name];
@@ -77,7 +69,7 @@ T* callMake(const std::string& name, const std::string& fullId, const char* clas
             if (luabind::type(make) != LUA_TFUNCTION)
                 reportContentError(file + ": the table \"" + name + "\" has no function \"make\"");
             else
-                result = takeOver<T>(luabind::call_function<luabind::object>(make, fullId));
+                result = takeOver(luabind::call_function<luabind::object>(make, fullId), cast);
         }
     } catch (const luabind::cast_failed&) {
         reportContentError(file + ": " + name + ".make(\"" + fullId + "\") did not return a " +
@@ -114,14 +106,16 @@ GameObject* LuaObjectFactoryImp::getGameObject(const std::string& name, const st
                           ": a make asks the factory for \"" + name +
                           "\", which it is building already (endless recursion)");
     }
-    GameObject* o =
-        request<GameObject>(name, composeID(name, id), "GameObject", gameObjectFile(name), true);
-    return o;
+    return static_cast<GameObject*>(request(name, composeID(name, id), "GameObject",
+                                            gameObjectFile(name), true,
+                                            [](const luabind::object& value) -> void* {
+                                                return luabind::object_cast<GameObject*>(value);
+                                            }));
 }
 
-template <typename T>
-T* LuaObjectFactoryImp::request(const std::string& name, const std::string& fullId,
-                                const char* className, const std::string& file, bool gameObject)
+void* LuaObjectFactoryImp::request(const std::string& name, const std::string& fullId,
+                                   const char* className, const std::string& file, bool gameObject,
+                                   Cast cast)
 {
     const bool outermost = building.empty() && buildingOther == 0;
     // Entered for the make's run only, however it ends.
@@ -144,19 +138,17 @@ T* LuaObjectFactoryImp::request(const std::string& name, const std::string& full
                 --factory.buildingOther;
         }
     };
-    T* result = nullptr;
+    void* result = nullptr;
     try {
         Building entered(*this, name, gameObject);
-        result = callMake<T>(name, fullId, className, file, !outermost);
+        result = callMake(name, fullId, className, file, !outermost, cast);
     } catch (...) {
         if (outermost)
             dropBuiltInRequest(true);
         throw;
     }
-    if constexpr (std::is_same_v<T, GameObject>) {
-        if (result)
-            registerBuilt(result);
-    }
+    if (gameObject && result)
+        registerBuilt(static_cast<GameObject*>(result));
     // A request that failed leaves nothing half-built behind: what its nested requests built
     // goes too.
     if (outermost)
@@ -179,11 +171,24 @@ LuaObjectFactoryImp::ComponentMaker& networkComponentMaker()
     static LuaObjectFactoryImp::ComponentMaker maker = nullptr;
     return maker;
 }
+
+std::vector<LuaObjectFactoryImp::BuildStep>& buildSteps()
+{
+    static std::vector<LuaObjectFactoryImp::BuildStep> steps;
+    return steps;
+}
 } // namespace
 
 void LuaObjectFactoryImp::setNetworkComponentMaker(ComponentMaker maker)
 {
     networkComponentMaker() = maker;
+}
+
+void LuaObjectFactoryImp::addBuildStep(BuildStep step)
+{
+    auto& steps = buildSteps();
+    if (std::find(steps.begin(), steps.end(), step) == steps.end())
+        steps.push_back(step);
 }
 
 void LuaObjectFactoryImp::registerBuilt(GameObject* o)
@@ -194,21 +199,8 @@ void LuaObjectFactoryImp::registerBuilt(GameObject* o)
         o->addGOC(networkComponentMaker()(o->getID() + "network"));
     if (GameObjectCollection* collection = GameObjectCollection::getSingletonPtr())
         collection->add(o);
-    // The active player hears of its collisions with every new object that has a body.
-    GameObject* player = GameContext::activePlayer();
-    if (player && player != o && LiveObjects::contains(player)) {
-        auto* playerPhysics =
-            dynamic_cast<PhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS));
-        if (playerPhysics && o->getComponent(ComponentFamily::PHYSICS)) {
-            playerPhysics->notifyOnCollisionWith(o);
-            // Characters pass through the player; only their bones meet.
-            auto* ragdoll =
-                dynamic_cast<RagdollComponent*>(o->getComponent(ComponentFamily::PHYSICS));
-            auto* playerRagdoll = dynamic_cast<RagdollComponent*>(playerPhysics);
-            if (ragdoll && playerRagdoll)
-                ragdoll->applyRagdollCollisionFilter(playerRagdoll);
-        }
-    }
+    for (BuildStep step : buildSteps())
+        step(o);
     if (!building.empty())
         builtInRequest.push_back(o);
 }
@@ -225,34 +217,6 @@ std::string LuaObjectFactoryImp::contentFile(const char* directoryKey, const cha
     if (!config)
         return name;
     return config->contentFile(directoryKey, extensionKey, name);
-}
-
-LevelBlockTerrain* LuaObjectFactoryImp::getLevelBlockTerrain(const std::string& name,
-                                                             const std::string& id)
-{
-    if (!listed(levelBlockTerrainNames, name))
-        return nullptr;
-    return request<LevelBlockTerrain>(
-        name, composeID(name, id), "LevelBlockTerrain",
-        contentFile("LEVELBLOCKTERRAIN_DIRECTORY", "LEVELBLOCKTERRAIN_FILEEXTENSION", name), false);
-}
-
-LevelBlock* LuaObjectFactoryImp::getLevelBlock(const std::string& name, const std::string& id,
-                                               bool composeId)
-{
-    if (!listed(levelBlockNames, name))
-        return nullptr;
-    return request<LevelBlock>(
-        name, composeId ? composeID(name, id) : id, "LevelBlock",
-        contentFile("LEVELBLOCK_DIRECTORY", "LEVELBLOCK_FILEEXTENSION", name), false);
-}
-
-Level* LuaObjectFactoryImp::getLevel(const std::string& name, const std::string& id)
-{
-    if (!listed(levelNames, name))
-        return nullptr;
-    return request<Level>(name, composeID(name, id), "Level",
-                          contentFile("LEVEL_DIRECTORY", "LEVEL_FILEEXTENSION", name), false);
 }
 
 } // namespace Lumbra

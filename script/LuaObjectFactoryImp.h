@@ -1,6 +1,8 @@
 #pragma once
 #include "script/IObjectFactoryImp.h"
 
+#include <luabind/object_fwd.hpp>
+
 #include <string>
 #include <vector>
 
@@ -8,15 +10,12 @@ namespace Lumbra {
 
 class GameObjectComponent;
 
-// Builds content by calling the "make" function of the content file's Lua table.
+// Builds content by calling the "make" function of the content file's Lua table. It makes game
+// objects itself; the layers above add the kinds they know (levels, blocks, terrains) in a
+// class of their own, and what every built game object needs as a build step.
 class LuaObjectFactoryImp : public IObjectFactoryImp {
 public:
     GameObject* getGameObject(const std::string& name, const std::string& id) override;
-    LevelBlockTerrain* getLevelBlockTerrain(const std::string& name,
-                                            const std::string& id) override;
-    LevelBlock* getLevelBlock(const std::string& name, const std::string& id,
-                              bool composeId) override;
-    Level* getLevel(const std::string& name, const std::string& id) override;
 
     virtual void addGameObjectName(const std::string& name) { gameObjectNames.push_back(name); }
     virtual void addLevelBlockTerrainName(const std::string& name)
@@ -38,16 +37,26 @@ public:
     // folder hands it in, as the factory cannot know the network classes.
     using ComponentMaker = GameObjectComponent* (*)(const std::string& id);
     static void setNetworkComponentMaker(ComponentMaker maker);
+    // Run on every game object built, once it is in the collection (the physics has the
+    // active player hear of its collisions with it). Each step is added once.
+    using BuildStep = void (*)(GameObject* built);
+    static void addBuildStep(BuildStep step);
+
+    // What a make returned as the requested class, for request; throws luabind::cast_failed
+    // for a value of another class.
+    using Cast = void* (*)(const luabind::object& value);
+
+protected:
+    std::string contentFile(const char* directoryKey, const char* extensionKey,
+                            const std::string& name) const;
+    // One build through a content file's make; gameObject tells which kind of name it is, and
+    // the result is what cast made of the make's value.
+    void* request(const std::string& name, const std::string& fullId, const char* className,
+                  const std::string& file, bool gameObject, Cast cast);
 
 private:
     void registerBuilt(GameObject* o);
     std::string gameObjectFile(const std::string& name) const;
-    std::string contentFile(const char* directoryKey, const char* extensionKey,
-                            const std::string& name) const;
-    // One build through a content file's make; gameObject tells which kind of name it is.
-    template <typename T>
-    T* request(const std::string& name, const std::string& fullId, const char* className,
-               const std::string& file, bool gameObject);
     // Ends the outermost request; a failed one deletes what its nested requests built.
     void dropBuiltInRequest(bool failed);
 

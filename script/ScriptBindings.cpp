@@ -2,9 +2,6 @@
 #include "script/ScriptBindings.h"
 
 #include "base/Config.h"
-#include "level/Level.h"
-#include "level/LevelBlock.h"
-#include "level/LevelBlockTerrain.h"
 #include "script/LiveCall.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/LuaScriptComponent.h"
@@ -76,10 +73,7 @@ void ScriptBindings::registerClasses(lua_State* state)
         def("getConfig", &getConfig), def("getObjectFactory", &getObjectFactory),
         class_<Config>("Config").def("define", &Config::define).def("get", &Config::get),
         class_<LuaObjectFactoryImp>("LuaObjectFactoryImp")
-            .def("getGameObject", &LuaObjectFactoryImp::getGameObject)
-            .def("getLevelBlockTerrain", &LuaObjectFactoryImp::getLevelBlockTerrain)
-            .def("getLevelBlock", &LuaObjectFactoryImp::getLevelBlock)
-            .def("getLevel", &LuaObjectFactoryImp::getLevel),
+            .def("getGameObject", &LuaObjectFactoryImp::getGameObject),
         class_<LuaScriptComponent, GameObjectComponent>("LuaScriptComponent")
             .def(constructor<const std::string&>())
             .def("addLuaEventListener", &LiveCall<&LuaScriptComponent::addLuaEventListener>::call),

@@ -6,7 +6,6 @@
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
-#include "core/EntityTerrain.h"
 #include "core/LevelEvent.h"
 #include "core/NetworkEvent.h"
 #include "gestures/GestureCapture.h"
@@ -24,6 +23,7 @@
 #include "ui/ScriptText.h"
 #include "ui/WebCore.h"
 #include "ui/WebKitWebCore.h"
+#include "world/EntityTerrain.h"
 
 #include <OGRE/OgreHardwarePixelBuffer.h>
 #include <OGRE/OgreLogManager.h>

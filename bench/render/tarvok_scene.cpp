@@ -11,12 +11,10 @@
 #include "base/Config.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
-#include "core/Cube.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
 #include "core/MovementEvent.h"
-#include "core/Terrain.h"
-#include "core/Trigger.h"
+#include "level/LevelObjectFactory.h"
 #include "physics/BulletScene.h"
 #include "physics/PhysicsComponent.h"
 #include "presentation/CharacterAnimationComponent.h"
@@ -24,6 +22,9 @@
 #include "script/LuaManager.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
+#include "world/Cube.h"
+#include "world/Terrain.h"
+#include "world/Trigger.h"
 
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreSceneManager.h>
@@ -114,7 +115,7 @@ void photographPhysics(LumbraTest::RenderStage& stage, const std::filesystem::pa
     std::filesystem::current_path(TARVOK_RUN_DIR);
     new Lumbra::Current();
     new Lumbra::GameObjectCollection();
-    auto* factory = new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
+    auto* factory = new Lumbra::ObjectFactory(new Lumbra::LevelObjectFactory());
     Lumbra::ScriptInterface::install();
     new Lumbra::LuaManager();
     std::filesystem::current_path(previous);

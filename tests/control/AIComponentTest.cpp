@@ -1,11 +1,11 @@
 #include "control/AreaAIComponent.h"
-#include "control/DumbAIComponent.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/Delegate.h"
 #include "core/Event.h"
 #include "core/FrameEvent.h"
 #include "core/GameObject.h"
 #include "core/MovementEvent.h"
+#include "level/DumbAIComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "LevelStage.h"
 
 #include "app/Current.h"
-#include "control/DumbAIComponent.h"
 #include "core/FrameEvent.h"
 #include "core/MovementEvent.h"
+#include "level/DumbAIComponent.h"
 
 #include <gtest/gtest.h>
 

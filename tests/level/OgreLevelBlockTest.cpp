@@ -4,16 +4,16 @@
 
 #include "core/Character.h"
 #include "core/ComponentFamily.h"
-#include "core/Construction.h"
 #include "core/NameHelpers.h"
-#include "core/Terrain.h"
-#include "core/Trigger.h"
 #include "level/OgreLevelBlockTerrain.h"
 #include "physics/PhysXPhysicsComponent.h"
 #include "physics/StaticWallPhysXPhysicsComponent.h"
 #include "physics/TriggerPhysXPhysicsComponent.h"
 #include "presentation/CharacterAnimationComponent.h"
 #include "presentation/OgreRendererComponent.h"
+#include "world/Construction.h"
+#include "world/Terrain.h"
+#include "world/Trigger.h"
 
 #include <OGRE/OgreAnimationState.h>
 #include <OGRE/OgreEntity.h>

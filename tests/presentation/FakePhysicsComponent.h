@@ -2,7 +2,7 @@
 
 #include "core/ComponentFamily.h"
 #include "core/GameObjectComponent.h"
-#include "presentation/IPhysicsOrientation.h"
+#include "core/IPhysicsOrientation.h"
 
 #include <OGRE/OgreQuaternion.h>
 

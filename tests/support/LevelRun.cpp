@@ -9,6 +9,7 @@
 #include "core/GameObjectCollection.h"
 #include "core/LevelEvent.h"
 #include "level/LevelBlock.h"
+#include "level/LevelObjectFactory.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelPagingManager.h"
 #include "physics/BulletScene.h"
@@ -16,7 +17,6 @@
 #include "presentation/OgreRendererComponent.h"
 #include "presentation/SideScrollingCamera.h"
 #include "script/LuaManager.h"
-#include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -59,7 +59,7 @@ LevelRun::LevelRun(const Settings& settings)
 
     new Lumbra::Current();
     new Lumbra::GameObjectCollection();
-    new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
+    new Lumbra::ObjectFactory(new Lumbra::LevelObjectFactory());
     Lumbra::ScriptInterface::install();
     new Lumbra::LuaManager();
 

@@ -12,8 +12,8 @@ extern "C" {
 #include "app/ScriptInterface.h"
 #include "base/Config.h"
 #include "core/GameObjectCollection.h"
+#include "level/LevelObjectFactory.h"
 #include "script/LuaManager.h"
-#include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 
 #include <gtest/gtest.h>
@@ -47,16 +47,16 @@ protected:
         run.write("config.lua", config);
         new Lumbra::Current();
         new Lumbra::GameObjectCollection();
-        factory = new Lumbra::ObjectFactory(new Lumbra::LuaObjectFactoryImp());
+        factory = new Lumbra::ObjectFactory(new Lumbra::LevelObjectFactory());
         testing::internal::CaptureStderr();
         Lumbra::ScriptInterface::install();
         new Lumbra::LuaManager();
         return testing::internal::GetCapturedStderr();
     }
 
-    Lumbra::LuaObjectFactoryImp& objects()
+    Lumbra::LevelObjectFactory& objects()
     {
-        return *static_cast<Lumbra::LuaObjectFactoryImp*>(factory->imp);
+        return *static_cast<Lumbra::LevelObjectFactory*>(factory->imp);
     }
 
     // Runs a chunk in the game's state; returns what it printed on standard output.

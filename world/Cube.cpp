@@ -1,4 +1,4 @@
-#include "core/Cube.h"
+#include "world/Cube.h"
 
 #include "presentation/OgreRendererComponent.h"
 #include "script/OgreFrameUpdateComponent.h"

@@ -1,4 +1,4 @@
-#include "core/EntityTerrain.h"
+#include "world/EntityTerrain.h"
 
 #include "physics/StaticPhysXPhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"

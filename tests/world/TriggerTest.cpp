@@ -1,8 +1,8 @@
-#include "core/Trigger.h"
 #include "physics/BulletScene.h"
 #include "physics/BulletTrigger.h"
 #include "physics/TriggerPhysXPhysicsComponent.h"
 #include "tests/support/RenderTest.h"
+#include "world/Trigger.h"
 
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>

@@ -1,8 +1,8 @@
 #include "core/ComponentFamily.h"
-#include "core/Cube.h"
 #include "presentation/OgreRendererComponent.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/RunFolder.h"
+#include "world/Cube.h"
 
 #include <OGRE/OgreEntity.h>
 #include <OGRE/OgreMesh.h>

@@ -1,4 +1,4 @@
-#include "core/Trigger.h"
+#include "world/Trigger.h"
 
 #include "core/ComponentFamily.h"
 #include "physics/TriggerPhysXPhysicsComponent.h"

@@ -1,4 +1,4 @@
-#include "core/Pickup.h"
+#include "world/Pickup.h"
 
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"

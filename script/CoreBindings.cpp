@@ -1,13 +1,8 @@
-#include "core/CoreBindings.h"
+#include "script/CoreBindings.h"
 
 #include "core/Character.h"
-#include "core/Construction.h"
-#include "core/Cube.h"
 #include "core/GameObject.h"
 #include "core/GameObjectComponent.h"
-#include "core/Pickup.h"
-#include "core/Terrain.h"
-#include "core/Trigger.h"
 #include "script/LiveCall.h"
 #include "script/LuaOwnership.h"
 
@@ -59,27 +54,7 @@ void CoreBindings::registerClasses(lua_State* state)
             .def("getAttackDamage", &LiveCall<&Character::getAttackDamage>::call)
             .def("setManaBonus", &LiveCall<&Character::setManaBonus>::call)
             .def("setSpecialOwnDamage", &LiveCall<&Character::setSpecialOwnDamage>::call)
-            .def("setLives", &LiveCall<&Character::setLives>::call),
-        class_<Pickup, GameObject>("Pickup")
-            .def(constructor<std::string>())
-            .def("setHealthChange", &LiveCall<&Pickup::setHealthChange>::call)
-            .def("setManaChange", &LiveCall<&Pickup::setManaChange>::call)
-            .def("setCanHitPlayer", &LiveCall<&Pickup::setCanHitPlayer>::call)
-            .def("setCanHitEnemy", &LiveCall<&Pickup::setCanHitEnemy>::call)
-            .def("setRemoveAfterCollision", &LiveCall<&Pickup::setRemoveAfterCollision>::call),
-        class_<Construction, GameObject>("Construction").def(constructor<std::string>()),
-        class_<Cube, Construction>("Cube")
-            .def(constructor<std::string, std::string>())
-            .def("setMesh", &LiveCall<&Cube::setMesh>::call),
-        class_<Trigger, GameObject>("Trigger")
-            .def(constructor<std::string>())
-            .def("setSize", &LiveCall<&Trigger::setSize>::call),
-        class_<Terrain, GameObject>("Terrain")
-            .def(constructor<std::string, std::string, int, int, int, int>())
-            .enum_("kinds")[value("FOREGROUND", Terrain::FOREGROUND),
-                            value("BACKGROUND", Terrain::BACKGROUND),
-                            value("BACKGROUND_IMAGE", Terrain::BACKGROUND_IMAGE),
-                            value("FRONT", Terrain::FRONT)])];
+            .def("setLives", &LiveCall<&Character::setLives>::call))];
 }
 
 } // namespace Lumbra

@@ -1,6 +1,6 @@
 #include "core/Character.h"
 #include "core/GameObject.h"
-#include "core/Pickup.h"
+#include "world/Pickup.h"
 
 #include "tests/core/CharacterLog.h"
 #include "tests/core/PlayFixture.h"

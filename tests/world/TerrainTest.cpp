@@ -1,12 +1,12 @@
 #include "core/Character.h"
 #include "core/ComponentFamily.h"
-#include "core/Construction.h"
-#include "core/Cube.h"
-#include "core/EntityTerrain.h"
-#include "core/Pickup.h"
-#include "core/Terrain.h"
-#include "core/Trigger.h"
 #include "presentation/OgreRendererComponent.h"
+#include "world/Construction.h"
+#include "world/Cube.h"
+#include "world/EntityTerrain.h"
+#include "world/Pickup.h"
+#include "world/Terrain.h"
+#include "world/Trigger.h"
 
 #include <gtest/gtest.h>
 

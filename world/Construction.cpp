@@ -1,4 +1,4 @@
-#include "core/Construction.h"
+#include "world/Construction.h"
 
 #include <utility>
 

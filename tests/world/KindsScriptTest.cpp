@@ -2,11 +2,11 @@
 
 #include "core/Character.h"
 #include "core/ComponentFamily.h"
-#include "core/Cube.h"
 #include "core/LiveObjects.h"
-#include "core/Pickup.h"
-#include "core/Terrain.h"
 #include "level/Level.h"
+#include "world/Cube.h"
+#include "world/Pickup.h"
+#include "world/Terrain.h"
 
 #include <gmock/gmock.h>
 #include <luabind/luabind.hpp>

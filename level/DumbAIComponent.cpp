@@ -1,4 +1,4 @@
-#include "control/DumbAIComponent.h"
+#include "level/DumbAIComponent.h"
 
 #include "core/FrameEvent.h"
 #include "core/GameObject.h"

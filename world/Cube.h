@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Construction.h"
+#include "world/Construction.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/Terrain.h"
+#include "world/Terrain.h"
 
 #include "physics/StaticPhysXPhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"
