@@ -9,17 +9,17 @@
 #include "control/OISControllerManagerImp.h"
 #include "core/GameObjectCollection.h"
 #include "level/LevelObjectFactory.h"
+#include "network/LanNetworkManagerImp.h"
 #include "network/NetworkManager.h"
-#include "network/RakNetNetworkManagerImp.h"
 #include "physics/BulletScene.h"
 #include "physics/BulletWorld.h"
-#include "presentation/CaelumFrameListener.h"
 #include "presentation/OgreRendererComponent.h"
 #include "presentation/SideScrollingCamera.h"
+#include "presentation/SkyFrameListener.h"
 #include "presentation/SoundManager.h"
 #include "script/LuaManager.h"
 #include "script/ObjectFactory.h"
-#include "ui/AwesomiumUI.h"
+#include "ui/WebPageUI.h"
 
 #include <OGRE/Bites/OgreBitesConfigDialog.h>
 #include <OGRE/Bites/OgreWindowEventUtilities.h>
@@ -126,7 +126,7 @@ bool BasicApplication::setup()
     resourceHook();
     loadResources();
     // The sky keeps its own clock and light from here on.
-    skyListener = new CaelumFrameListener(window, ogreCamera);
+    skyListener = new SkyFrameListener(window, ogreCamera);
     createInput();
     systemControl = new SystemControlFrameListener();
     root->addFrameListener(systemControl);
@@ -272,7 +272,7 @@ void BasicApplication::createInput()
 
 void BasicApplication::createNetworkManager()
 {
-    new NetworkManager(new RakNetNetworkManagerImp());
+    new NetworkManager(new LanNetworkManagerImp());
 }
 
 void BasicApplication::createSoundManager()

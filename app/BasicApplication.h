@@ -18,9 +18,9 @@ namespace Lumbra {
 class BulletWorld;
 class BulletScene;
 class SideScrollingCamera;
-class CaelumFrameListener;
+class SkyFrameListener;
 class SystemControlFrameListener;
-class AwesomiumUI;
+class WebPageUI;
 
 // The engine's application: owns the Ogre root and brings every service up in a
 // fixed order, then runs Ogre's render loop.
@@ -54,8 +54,8 @@ public:
     BulletScene* getPhysicsScene() const { return physicsScene; }
     SystemControlFrameListener* getSystemControl() const { return systemControl; }
     SideScrollingCamera* getCamera() const { return camera; }
-    CaelumFrameListener* getSky() const { return skyListener; }
-    AwesomiumUI* getUserInterface() const { return userInterface; }
+    SkyFrameListener* getSky() const { return skyListener; }
+    WebPageUI* getUserInterface() const { return userInterface; }
 
 protected:
     SideScrollingCamera* camera = nullptr;
@@ -65,8 +65,8 @@ protected:
     std::string resourcePath;
     BulletWorld* world = nullptr;
     BulletScene* physicsScene = nullptr;
-    AwesomiumUI* userInterface = nullptr;
-    CaelumFrameListener* skyListener = nullptr;
+    WebPageUI* userInterface = nullptr;
+    SkyFrameListener* skyListener = nullptr;
     SystemControlFrameListener* systemControl = nullptr;
     Ogre::Camera* ogreCamera = nullptr;
 

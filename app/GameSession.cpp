@@ -6,7 +6,7 @@
 #include "core/LevelEvent.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelPagingManager.h"
-#include "network/RaknetNetworkComponent.h"
+#include "network/ReplicatingNetworkComponent.h"
 #include "presentation/SideScrollingCamera.h"
 
 #include <iostream>
@@ -81,7 +81,7 @@ void GameSession::keepBothPlayers()
         if (!player)
             continue;
         // Positions go relative to the block: the two machines' levels stand in different places.
-        auto* component = new RaknetNetworkComponent(player->getID() + "networkComponent");
+        auto* component = new ReplicatingNetworkComponent(player->getID() + "networkComponent");
         component->setBlockRelative(true);
         player->addGOC(component);
     }

@@ -4,8 +4,8 @@
 #include "app/SystemControlFrameListener.h"
 #include "base/Config.h"
 #include "presentation/SoundManager.h"
-#include "ui/AwesomiumUI.h"
 #include "ui/GamePages.h"
+#include "ui/WebPageUI.h"
 
 #include <OGRE/Bites/OgreWindowEventUtilities.h>
 
@@ -65,7 +65,7 @@ void Application::createScene()
 void Application::createUserInterface()
 {
     Lumbra::BasicApplication::createUserInterface();
-    userInterface = new Lumbra::AwesomiumUI(
+    userInterface = new Lumbra::WebPageUI(
         window, root, sceneManager,
         [control = systemControl] {
             if (control)

@@ -4,7 +4,7 @@
 #include "control/ControlBindings.h"
 #include "level/LevelBindings.h"
 #include "network/NetworkBindings.h"
-#include "network/RaknetNetworkComponent.h"
+#include "network/ReplicatingNetworkComponent.h"
 #include "physics/PhysicsBindings.h"
 #include "physics/PhysicsComponent.h"
 #include "presentation/PresentationBindings.h"
@@ -27,7 +27,7 @@ void ScriptInterface::install()
     LuaManager::addBindings(&AppBindings::registerClasses);
     LuaObjectFactoryImp::setNetworkComponentMaker(
         [](const std::string& id) -> GameObjectComponent* {
-            return new RaknetNetworkComponent(id);
+            return new ReplicatingNetworkComponent(id);
         });
     LuaObjectFactoryImp::addBuildStep(&PhysicsComponent::meetActivePlayer);
 }

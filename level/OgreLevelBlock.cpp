@@ -5,7 +5,7 @@
 #include "core/LiveObjects.h"
 #include "level/OgreLevelBlockTerrain.h"
 #include "physics/PhysicsComponent.h"
-#include "physics/StaticWallPhysXPhysicsComponent.h"
+#include "physics/StaticWallBodyComponent.h"
 #include "presentation/CharacterAnimationComponent.h"
 #include "presentation/OgreRendererComponent.h"
 #include "presentation/ParticleComponent.h"
@@ -35,7 +35,7 @@ GameObject* buildGameObject(const std::string& name, const std::string& id)
     return factory->imp->getGameObject(name, id);
 }
 
-void deleteWall(StaticWallPhysXPhysicsComponent*& wall)
+void deleteWall(StaticWallBodyComponent*& wall)
 {
     if (wall && LiveObjects::contains(wall))
         delete wall;
@@ -215,9 +215,9 @@ void OgreLevelBlock::limitZRange(int back, int front)
     // Called again, the newer range wins and the earlier walls go.
     deleteWall(frontWall);
     deleteWall(backWall);
-    frontWall = new StaticWallPhysXPhysicsComponent(id + "_wallfront");
+    frontWall = new StaticWallBodyComponent(id + "_wallfront");
     zBack = back;
-    backWall = new StaticWallPhysXPhysicsComponent(id + "_wallback");
+    backWall = new StaticWallBodyComponent(id + "_wallback");
     zFront = front;
 }
 
@@ -246,9 +246,9 @@ DVector3 OgreLevelBlock::getPosition() const
     return position;
 }
 
-StaticWallPhysXPhysicsComponent* OgreLevelBlock::makeSideWall(const char* suffix, double x)
+StaticWallBodyComponent* OgreLevelBlock::makeSideWall(const char* suffix, double x)
 {
-    auto* wall = new StaticWallPhysXPhysicsComponent(id + suffix);
+    auto* wall = new StaticWallBodyComponent(id + suffix);
     wall->setWallSize(10.0, 5000.0, std::abs(zBack) + std::abs(zFront));
     wall->setWallPosition(DVector3(x, position.y, position.z));
     wall->createInScene(physicsScene);

@@ -10,7 +10,7 @@ class SceneNode;
 namespace Lumbra {
 
 class BulletScene;
-class StaticWallPhysXPhysicsComponent;
+class StaticWallBodyComponent;
 
 // A level block in the scene: its node sits at the block's centre, so terrain, objects and spawn
 // points are block-relative; its physical walls live in the physics scene in world coordinates.
@@ -52,10 +52,10 @@ public:
     // Adds object to block and attaches it as render does.
     static void attachObject(OgreLevelBlock* block, GameObject* object);
 
-    StaticWallPhysXPhysicsComponent* getFrontWall() const { return frontWall; }
-    StaticWallPhysXPhysicsComponent* getBackWall() const { return backWall; }
-    StaticWallPhysXPhysicsComponent* getLeftWall() const { return leftWall; }
-    StaticWallPhysXPhysicsComponent* getRightWall() const { return rightWall; }
+    StaticWallBodyComponent* getFrontWall() const { return frontWall; }
+    StaticWallBodyComponent* getBackWall() const { return backWall; }
+    StaticWallBodyComponent* getLeftWall() const { return leftWall; }
+    StaticWallBodyComponent* getRightWall() const { return rightWall; }
     GameObject* getLeftWallObject() const { return leftWallObject; }
     GameObject* getRightWallObject() const { return rightWallObject; }
 
@@ -65,16 +65,16 @@ private:
     void moved(const char* operation);
     void placeNode();
     void passNodeToTerrain();
-    StaticWallPhysXPhysicsComponent* makeSideWall(const char* suffix, double x);
+    StaticWallBodyComponent* makeSideWall(const char* suffix, double x);
     void raise(GameObject* wallObject);
     GameObject* makeWallObject(const std::string& id, double x);
 
     Ogre::SceneNode* sceneNode = nullptr;
     BulletScene* physicsScene = nullptr;
-    StaticWallPhysXPhysicsComponent* frontWall = nullptr;
-    StaticWallPhysXPhysicsComponent* backWall = nullptr;
-    StaticWallPhysXPhysicsComponent* leftWall = nullptr;
-    StaticWallPhysXPhysicsComponent* rightWall = nullptr;
+    StaticWallBodyComponent* frontWall = nullptr;
+    StaticWallBodyComponent* backWall = nullptr;
+    StaticWallBodyComponent* leftWall = nullptr;
+    StaticWallBodyComponent* rightWall = nullptr;
     GameObject* leftWallObject = nullptr;
     GameObject* rightWallObject = nullptr;
     int width = 0;

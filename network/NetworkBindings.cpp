@@ -1,6 +1,6 @@
 #include "network/NetworkBindings.h"
 
-#include "network/RaknetNetworkComponent.h"
+#include "network/ReplicatingNetworkComponent.h"
 
 extern "C" {
 #include <lua.h>
@@ -12,7 +12,7 @@ namespace Lumbra {
 void NetworkBindings::registerClasses(lua_State* state)
 {
     using namespace luabind;
-    module(state)[class_<RaknetNetworkComponent, GameObjectComponent>("NetworkComponent")
+    module(state)[class_<ReplicatingNetworkComponent, GameObjectComponent>("NetworkComponent")
                       .def(constructor<std::string>())];
 }
 

@@ -1,7 +1,7 @@
 #include "physics/PhysicsBindings.h"
 
-#include "physics/PhysXPhysicsComponent.h"
 #include "physics/RagdollComponent.h"
+#include "physics/RigidBodyComponent.h"
 #include "script/LiveCall.h"
 
 extern "C" {
@@ -13,13 +13,13 @@ namespace Lumbra {
 
 namespace {
 // Declared on the abstract base, which scripts do not see.
-void lockRotation(PhysXPhysicsComponent& physics, bool x, bool y, bool z)
+void lockRotation(RigidBodyComponent& physics, bool x, bool y, bool z)
 {
     LiveCheck::require(&physics);
     physics.lockRotation(x, y, z);
 }
 
-void lockPosition(PhysXPhysicsComponent& physics, bool x, bool y, bool z)
+void lockPosition(RigidBodyComponent& physics, bool x, bool y, bool z)
 {
     LiveCheck::require(&physics);
     physics.lockPosition(x, y, z);
@@ -30,14 +30,14 @@ void PhysicsBindings::registerClasses(lua_State* state)
 {
     using namespace luabind;
     module(
-        state)[(class_<PhysXPhysicsComponent, GameObjectComponent>("PhysicsComponent")
+        state)[(class_<RigidBodyComponent, GameObjectComponent>("PhysicsComponent")
                     .def(constructor<std::string>())
-                    .def("setMass", &LiveCall<&PhysXPhysicsComponent::setMass>::call)
+                    .def("setMass", &LiveCall<&RigidBodyComponent::setMass>::call)
                     .def("lockRotation", &lockRotation)
                     .def("lockPosition", &lockPosition)
                     .def("notifyOnCollisionWith",
-                         &LiveCall<&PhysXPhysicsComponent::notifyOnCollisionWith>::call)),
-               class_<RagdollComponent, PhysXPhysicsComponent>("RagdollComponent")
+                         &LiveCall<&RigidBodyComponent::notifyOnCollisionWith>::call)),
+               class_<RagdollComponent, RigidBodyComponent>("RagdollComponent")
                    .def(constructor<std::string>())
                    .def("setControlToBones", &LiveCall<&RagdollComponent::setControlToBones>::call)
                    .def("setControlToActors",

@@ -71,7 +71,7 @@ float radians(float degrees)
 }
 } // namespace
 
-RagdollComponent::RagdollComponent(std::string id) : PhysXPhysicsComponent(std::move(id))
+RagdollComponent::RagdollComponent(std::string id) : RigidBodyComponent(std::move(id))
 {
     actorParams.mass = ragdollMass;
 }
@@ -476,7 +476,7 @@ void RagdollComponent::handleCollision(const std::string& type, BulletActor* a, 
 {
     if (!a || !b)
         return;
-    PhysXPhysicsComponent* other = b->getGroup() ? findByGroup(b->getGroup()->getName()) : nullptr;
+    RigidBodyComponent* other = b->getGroup() ? findByGroup(b->getGroup()->getName()) : nullptr;
     GameObject* object = other ? other->getOwner() : nullptr;
     if (!object) {
         std::cout << "WARNING: Gameobject niet gevonden in Ragdoll::sendCollision !!!" << std::endl;
@@ -663,8 +663,7 @@ void RagdollComponent::died(Event*)
     GameObject* player = GameContext::activePlayer();
     if (!player || !LiveObjects::contains(player))
         return;
-    auto* body =
-        dynamic_cast<PhysXPhysicsComponent*>(player->getComponent(ComponentFamily::PHYSICS));
+    auto* body = dynamic_cast<RigidBodyComponent*>(player->getComponent(ComponentFamily::PHYSICS));
     if (!body)
         return;
     if (auto* ragdoll = dynamic_cast<RagdollComponent*>(body))

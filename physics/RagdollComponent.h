@@ -3,8 +3,8 @@
 // ragdoll of one capsule per skeleton bone, joined to its parent bone's, that
 // follows the animation until a script hands the skeleton to the bone actors.
 #include "physics/BoneRecord.h"
-#include "physics/PhysXPhysicsComponent.h"
 #include "physics/RagdollBone.h"
+#include "physics/RigidBodyComponent.h"
 
 #include <OGRE/OgreVector.h>
 
@@ -19,7 +19,7 @@ class Entity;
 
 namespace Lumbra {
 
-class RagdollComponent : public PhysXPhysicsComponent {
+class RagdollComponent : public RigidBodyComponent {
 public:
     static constexpr double CAPSULE_RADIUS = 40.0;
     static constexpr double CAPSULE_HEIGHT = 150.0;

@@ -1,7 +1,7 @@
 #include "presentation/PresentationBindings.h"
 
 #include "presentation/CharacterAnimationComponent.h"
-#include "presentation/FmodSoundComponent.h"
+#include "presentation/MixerSoundComponent.h"
 #include "presentation/OgreParticleComponent.h"
 #include "presentation/OgreRendererComponent.h"
 #include "presentation/ParticleEmitter.h"
@@ -36,7 +36,7 @@ void PresentationBindings::registerClasses(lua_State* state)
             .def("stop", &LiveCallAs<OgreParticleComponent, &ParticleComponent::stop>::call)
             .def("startAll", &LiveCallAs<OgreParticleComponent, &ParticleComponent::startAll>::call)
             .def("stopAll", &LiveCallAs<OgreParticleComponent, &ParticleComponent::stopAll>::call),
-        class_<FmodSoundComponent, GameObjectComponent>("SoundComponent")
+        class_<MixerSoundComponent, GameObjectComponent>("SoundComponent")
             .def(constructor<std::string>()),
         class_<ParticleEmitter, GameObject>("ParticleEmitter")
             .def(constructor<std::string>())

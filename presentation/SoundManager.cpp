@@ -16,7 +16,7 @@ const std::string FOOTSTEP = "Footstep";
 SoundManager::SoundManager() : system(std::make_unique<SdlMixerAudio>())
 {
     version = SdlMixerAudio::version();
-    if (!checkFmodResult(system->open()) && system->isSilent())
+    if (!checkAudioResult(system->open()) && system->isSilent())
         std::printf("Sound: no audio device; the game goes on without sound\n");
 }
 
@@ -27,7 +27,7 @@ SoundManager::~SoundManager()
     sounds.clear();
 }
 
-bool SoundManager::checkFmodResult(int code)
+bool SoundManager::checkAudioResult(int code)
 {
     result = code;
     if (code == SdlMixerAudio::OK)
@@ -47,7 +47,7 @@ void SoundManager::addSound(const std::string& name, const std::string& path, bo
     AudioClip* clip = nullptr;
     // Without an output there is nothing to load into; that was said once at start-up.
     if (system->isOpen())
-        checkFmodResult(system->load(path, clip));
+        checkAudioResult(system->load(path, clip));
     auto found = sounds.find(name);
     if (found != sounds.end()) {
         system->release(found->second.sound);
@@ -66,7 +66,7 @@ void SoundManager::playSound(const std::string& name)
         return;
     SoundEntry& entry = found->second;
     int channel = -1;
-    checkFmodResult(system->play(entry.sound, entry.loop, channel));
+    checkAudioResult(system->play(entry.sound, entry.loop, channel));
     entry.channel = channel;
     entry.volume = 1.0f;
     entry.muted = false;

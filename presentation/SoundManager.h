@@ -50,7 +50,7 @@ public:
 
 private:
     // Prints the error line for any result but success; the game goes on.
-    bool checkFmodResult(int code);
+    bool checkAudioResult(int code);
     // The entry whose last playback is still going, or none.
     SoundEntry* playing(const std::string& name);
     void apply(const SoundEntry& entry);

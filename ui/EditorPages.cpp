@@ -16,7 +16,7 @@
 #include "script/IObjectFactoryImp.h"
 #include "script/LuaManager.h"
 #include "script/ObjectFactory.h"
-#include "ui/AwesomiumUI.h"
+#include "ui/WebPageUI.h"
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreMovableObject.h>
@@ -47,7 +47,7 @@ std::string setting(const char* key)
 
 } // namespace
 
-EditorPages::EditorPages(AwesomiumUI& ui, Ogre::SceneManager* sceneManager,
+EditorPages::EditorPages(WebPageUI& ui, Ogre::SceneManager* sceneManager,
                          SideScrollingCamera* camera, BulletScene* physicsScene,
                          Ogre::RenderWindow* window)
     : ui(ui), sceneManager(sceneManager), camera(camera), physicsScene(physicsScene),

@@ -12,7 +12,7 @@ class SceneManager;
 
 namespace Lumbra {
 
-class AwesomiumUI;
+class WebPageUI;
 class BulletScene;
 class GameObject;
 class SideScrollingCamera;
@@ -30,7 +30,7 @@ public:
     // The placeholder terrain that the stage stands beside.
     static constexpr const char* PLACEHOLDER_TERRAIN = "dummyentityterrain";
 
-    EditorPages(AwesomiumUI& ui, Ogre::SceneManager* sceneManager, SideScrollingCamera* camera,
+    EditorPages(WebPageUI& ui, Ogre::SceneManager* sceneManager, SideScrollingCamera* camera,
                 BulletScene* physicsScene, Ogre::RenderWindow* window);
     ~EditorPages();
     EditorPages(const EditorPages&) = delete;
@@ -84,7 +84,7 @@ private:
     void destroyEditorObject();
     void pick(int x, int y);
 
-    AwesomiumUI& ui;
+    WebPageUI& ui;
     Ogre::SceneManager* sceneManager;
     SideScrollingCamera* camera;
     BulletScene* physicsScene;

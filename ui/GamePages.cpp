@@ -1,6 +1,6 @@
 #include "ui/GamePages.h"
 
-#include "ui/AwesomiumUI.h"
+#include "ui/WebPageUI.h"
 
 #include <string>
 #include <vector>
@@ -79,7 +79,7 @@ const std::vector<Page>& pages()
 
 } // namespace
 
-void GamePages::registerAll(AwesomiumUI& ui)
+void GamePages::registerAll(WebPageUI& ui)
 {
     for (const Page& page : pages()) {
         ui.createView(page.view);

@@ -1,6 +1,6 @@
 #include "world/EntityTerrain.h"
 
-#include "physics/StaticPhysXPhysicsComponent.h"
+#include "physics/StaticBodyComponent.h"
 #include "presentation/OgreRendererComponent.h"
 
 #include <utility>
@@ -15,7 +15,7 @@ EntityTerrain::EntityTerrain(std::string id, const std::string& mesh, int scaleX
     renderer->setMesh(mesh);
     renderer->setScale(scaleX, scaleY, scaleZ);
     addGOC(renderer);
-    addGOC(new StaticPhysXPhysicsComponent(getID() + "_physics"));
+    addGOC(new StaticBodyComponent(getID() + "_physics"));
 }
 
 EntityTerrain::~EntityTerrain() = default;

@@ -1,6 +1,6 @@
 #include "world/Terrain.h"
 
-#include "physics/StaticPhysXPhysicsComponent.h"
+#include "physics/StaticBodyComponent.h"
 #include "presentation/OgreRendererComponent.h"
 
 #include <utility>
@@ -20,7 +20,7 @@ Terrain::Terrain(std::string id, std::string mesh, int kind, int scaleX, int sca
     case FOREGROUND:
         changePosition(0, 0, 0);
         {
-            auto* ground = new StaticPhysXPhysicsComponent(getID() + "_physics");
+            auto* ground = new StaticBodyComponent(getID() + "_physics");
             ground->setOpenEnds(true);
             addGOC(ground);
         }

@@ -1,7 +1,7 @@
 #include "world/Trigger.h"
 
 #include "core/ComponentFamily.h"
-#include "physics/TriggerPhysXPhysicsComponent.h"
+#include "physics/TriggerBodyComponent.h"
 
 #include <OGRE/OgreSceneNode.h>
 
@@ -11,7 +11,7 @@ namespace Lumbra {
 
 Trigger::Trigger(std::string id) : GameObject(std::move(id))
 {
-    trigger = new TriggerPhysXPhysicsComponent(getID() + "trigger");
+    trigger = new TriggerBodyComponent(getID() + "trigger");
     addGOC(trigger);
 }
 
@@ -22,7 +22,7 @@ std::string Trigger::getTypeName() const
     return "Lumbra::Trigger";
 }
 
-TriggerPhysXPhysicsComponent* Trigger::getTriggerComponent() const
+TriggerBodyComponent* Trigger::getTriggerComponent() const
 {
     // Compared, never followed: a removed component is deleted.
     return getComponent(ComponentFamily::PHYSICS) == trigger ? trigger : nullptr;
@@ -30,14 +30,14 @@ TriggerPhysXPhysicsComponent* Trigger::getTriggerComponent() const
 
 void Trigger::setSize(double x, double y, double z)
 {
-    if (TriggerPhysXPhysicsComponent* component = getTriggerComponent()) {
+    if (TriggerBodyComponent* component = getTriggerComponent()) {
         component->setTriggerSize(DVector3(x, y, z));
     }
 }
 
 void Trigger::build(Ogre::SceneNode* node, BulletScene* physicsScene)
 {
-    TriggerPhysXPhysicsComponent* component = getTriggerComponent();
+    TriggerBodyComponent* component = getTriggerComponent();
     if (component == nullptr) {
         return;
     }

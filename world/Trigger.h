@@ -11,7 +11,7 @@ class SceneNode;
 namespace Lumbra {
 
 class BulletScene;
-class TriggerPhysXPhysicsComponent;
+class TriggerBodyComponent;
 
 // A trigger volume of a level block: a box whose ENTER and LEAVE events arrive on this object.
 class Trigger : public GameObject {
@@ -27,10 +27,10 @@ public:
     virtual void build(Ogre::SceneNode* node, BulletScene* physicsScene);
 
     // None once the component was removed from this object.
-    TriggerPhysXPhysicsComponent* getTriggerComponent() const;
+    TriggerBodyComponent* getTriggerComponent() const;
 
 private:
-    TriggerPhysXPhysicsComponent* trigger;
+    TriggerBodyComponent* trigger;
 };
 
 } // namespace Lumbra

@@ -9,8 +9,8 @@
 #include "core/LevelEvent.h"
 #include "core/NetworkEvent.h"
 #include "network/BitStream.h"
-#include "network/RakNetNetworkManagerImp.h"
-#include "network/RaknetNetworkComponent.h"
+#include "network/LanNetworkManagerImp.h"
+#include "network/ReplicatingNetworkComponent.h"
 #include "tests/support/NetworkStage.h"
 
 #include <sys/wait.h>
@@ -38,8 +38,8 @@ void objectState()
 {
     Lumbra::GameObject sender("x_a_sender_");
     Lumbra::GameObject receiver("x_a_receiver_");
-    auto* out = new Lumbra::RaknetNetworkComponent("x_a_sender_network");
-    auto* in = new Lumbra::RaknetNetworkComponent("x_a_receiver_network");
+    auto* out = new Lumbra::ReplicatingNetworkComponent("x_a_sender_network");
+    auto* in = new Lumbra::ReplicatingNetworkComponent("x_a_receiver_network");
     sender.addGOC(out);
     receiver.addGOC(in);
     const int rounds = 200000;
@@ -64,8 +64,8 @@ public:
 
 void chatRoundTrip()
 {
-    Lumbra::RakNetNetworkManagerImp host;
-    Lumbra::RakNetNetworkManagerImp joiner;
+    Lumbra::LanNetworkManagerImp host;
+    Lumbra::LanNetworkManagerImp joiner;
     ChatCounter hostChat;
     ChatCounter joinerChat;
     host.addEventListener(Lumbra::NetworkEvent::CHAT, &hostChat, &ChatCounter::received);
@@ -116,7 +116,7 @@ PlayFigures playSide(bool hosting, Clock::time_point epoch)
     Lumbra::Character* active = hosting ? stage.level.addPlayers("x_p_one_", "x_p_two_")
                                         : stage.level.addPlayers("x_p_two_", "x_p_one_");
     Lumbra::GameObject* other = stage.level.getOtherPlayer();
-    Lumbra::RakNetNetworkManagerImp network;
+    Lumbra::LanNetworkManagerImp network;
 
     const auto pumpUntil = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 10000; ++i) {
@@ -140,7 +140,7 @@ PlayFigures playSide(bool hosting, Clock::time_point epoch)
             connected = pumpUntil([&] { return network.isConnected(); });
         }
         if (!connected || !pumpUntil([&] {
-                return network.getPhase() == Lumbra::RakNetNetworkManagerImp::Phase::STARTING;
+                return network.getPhase() == Lumbra::LanNetworkManagerImp::Phase::STARTING;
             }))
             return figures;
     }

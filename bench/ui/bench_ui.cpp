@@ -12,7 +12,7 @@
 #include "app/OrvaneApplication.h"
 #include "core/Character.h"
 #include "level/OgreLevel.h"
-#include "ui/AwesomiumUI.h"
+#include "ui/WebPageUI.h"
 #include "ui/WebView.h"
 
 #include <OGRE/OgreLog.h>
@@ -148,7 +148,7 @@ public:
     {
         if (!setup())
             return;
-        Lumbra::AwesomiumUI* ui = getUserInterface();
+        Lumbra::WebPageUI* ui = getUserInterface();
         startView = ui->getView("start");
         // A paint that came in during start-up is copied by the first frame.
         if (startView && ui->getCurrentView() == startView && startView->isDirty())
@@ -206,7 +206,7 @@ public:
     }
 
 private:
-    static bool anyPageLoading(Lumbra::AwesomiumUI* ui)
+    static bool anyPageLoading(Lumbra::WebPageUI* ui)
     {
         for (const char* name : PAGES)
             if (Lumbra::WebView* view = ui->getView(name))
@@ -257,7 +257,7 @@ private:
         return times;
     }
 
-    void reportHudFrames(Lumbra::AwesomiumUI* ui)
+    void reportHudFrames(Lumbra::WebPageUI* ui)
     {
         if (!ui->startSinglePlayerLevel("tutorial")) {
             std::fprintf(stderr, "bench_ui: the tutorial level did not start\n");

@@ -6,9 +6,9 @@
 #include "core/ComponentFamily.h"
 #include "core/NameHelpers.h"
 #include "level/OgreLevelBlockTerrain.h"
-#include "physics/PhysXPhysicsComponent.h"
-#include "physics/StaticWallPhysXPhysicsComponent.h"
-#include "physics/TriggerPhysXPhysicsComponent.h"
+#include "physics/RigidBodyComponent.h"
+#include "physics/StaticWallBodyComponent.h"
+#include "physics/TriggerBodyComponent.h"
 #include "presentation/CharacterAnimationComponent.h"
 #include "presentation/OgreRendererComponent.h"
 #include "world/Construction.h"
@@ -170,7 +170,7 @@ TEST_F(OgreLevelBlockTest, RenderingHangsEveryKindOfObjectUnderTheBlock)
     auto* crateLook = new OgreRendererComponent("crate_renderer");
     crateLook->setMesh("box.mesh");
     crate->addGOC(crateLook);
-    auto* crateBody = new PhysXPhysicsComponent("crate_physics");
+    auto* crateBody = new RigidBodyComponent("crate_physics");
     crate->addGOC(crateBody);
     auto* hero = new Character("hero");
     auto* heroLook = new CharacterAnimationComponent("hero_renderer");

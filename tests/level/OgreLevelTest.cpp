@@ -4,7 +4,7 @@
 
 #include "core/DVector3.h"
 #include "core/NameHelpers.h"
-#include "physics/StaticWallPhysXPhysicsComponent.h"
+#include "physics/StaticWallBodyComponent.h"
 #include "presentation/OgreRendererComponent.h"
 
 #include <OGRE/OgreSceneNode.h>
@@ -44,7 +44,7 @@ protected:
     }
 
     // -1 for a wall that is not there.
-    static double wallX(StaticWallPhysXPhysicsComponent* wall)
+    static double wallX(StaticWallBodyComponent* wall)
     {
         return wall ? wall->getWallPosition().x : -1.0;
     }

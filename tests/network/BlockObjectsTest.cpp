@@ -2,14 +2,14 @@
 #include "tests/support/ScriptFixture.h"
 
 #include "core/NameHelpers.h"
-#include "network/RakNetNetworkManagerImp.h"
+#include "network/LanNetworkManagerImp.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Lumbra::BitStream;
-using Lumbra::RakNetNetworkManagerImp;
+using Lumbra::LanNetworkManagerImp;
 
 // Objects the other side made after the block was built (a spell's box) are built here too,
 // from the content name their names carry, in the block their names carry.
@@ -29,7 +29,7 @@ protected:
     NetworkTest::StageLevel level;
     // Named as the game names its blocks: the level's owner part, the file, the block's place.
     Lumbra::OgreLevelBlock* ledge = level.addPlacedBlock("ledge", 500, true, "LV_b2_");
-    RakNetNetworkManagerImp network;
+    LanNetworkManagerImp network;
 };
 
 TEST_F(BlockObjectsTest, AnObjectMadeOnTheOtherSideIsBuiltInItsBlock)

@@ -3,7 +3,7 @@
 #include "core/Delegate.h"
 #include "core/LevelEvent.h"
 #include "core/NetworkEvent.h"
-#include "network/RakNetNetworkManagerImp.h"
+#include "network/LanNetworkManagerImp.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,21 +13,21 @@
 namespace {
 
 using Lumbra::BitStream;
+using Lumbra::LanNetworkManagerImp;
 using Lumbra::LevelEvent;
-using Lumbra::RakNetNetworkManagerImp;
 using NetworkTest::message;
 using NetworkTest::networkOf;
 using NetworkTest::objectState;
 using NetworkTest::textMessage;
 using NetworkTest::writeName;
-using Phase = RakNetNetworkManagerImp::Phase;
+using Phase = LanNetworkManagerImp::Phase;
 
 // A joiner's network layer in a game, without a connection: what the other side sends is
 // handed to it as received messages.
 class BlockTransferTest : public ::testing::Test {
 protected:
     NetworkTest::Stage stage;
-    RakNetNetworkManagerImp network;
+    LanNetworkManagerImp network;
     Lumbra::OgreLevelBlock* b1 = stage.level.addPlacedBlock("b1", 500);
     Lumbra::OgreLevelBlock* b2 = stage.level.addPlacedBlock("b2", 1500);
     Lumbra::OgreLevelBlock* b3 = stage.level.addPlacedBlock("b3", 2500);
@@ -50,7 +50,7 @@ protected:
     Lumbra::GameObject* crate(const std::string& id)
     {
         auto* object = new Lumbra::GameObject(id);
-        object->addGOC(new Lumbra::RaknetNetworkComponent(id + "network"));
+        object->addGOC(new Lumbra::ReplicatingNetworkComponent(id + "network"));
         stage.collection->add(object);
         b2->addObject(object);
         return object;
@@ -222,13 +222,13 @@ TEST_F(BlockTransferTest, PlayerUpdatesStartOnlyWhenBothSidesFollowFromTheSameBl
 }
 
 // Counts the states it writes: the player updates it is asked for.
-class CountingComponent : public Lumbra::RaknetNetworkComponent {
+class CountingComponent : public Lumbra::ReplicatingNetworkComponent {
 public:
-    using RaknetNetworkComponent::RaknetNetworkComponent;
+    using ReplicatingNetworkComponent::ReplicatingNetworkComponent;
     void serialize(BitStream& stream) const override
     {
         ++written;
-        RaknetNetworkComponent::serialize(stream);
+        ReplicatingNetworkComponent::serialize(stream);
     }
     mutable int written = 0;
 };

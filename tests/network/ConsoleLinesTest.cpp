@@ -1,4 +1,4 @@
-#include "network/RakNetNetworkManagerImp.h"
+#include "network/LanNetworkManagerImp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 
 namespace {
 
-using Lumbra::RakNetNetworkManagerImp;
+using Lumbra::LanNetworkManagerImp;
 
 // What each send prints, also with nobody to send to (a single-player result).
 TEST(ConsoleLinesTest, EachSendSaysWhatItSends)
 {
     const struct {
-        std::function<void(RakNetNetworkManagerImp&)> send;
+        std::function<void(LanNetworkManagerImp&)> send;
         const char* line;
     } cases[] = {
         {[](auto& n) { n.sendChat("x"); }, "Sending chat\n"},
@@ -22,7 +22,7 @@ TEST(ConsoleLinesTest, EachSendSaysWhatItSends)
         {[](auto& n) { n.sendStart("forest1"); }, "Sending start\n"},
         {[](auto& n) { n.sendResult("WIN"); }, "Sending result\n"},
     };
-    RakNetNetworkManagerImp network;
+    LanNetworkManagerImp network;
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
         c.send(network);

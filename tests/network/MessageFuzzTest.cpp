@@ -2,7 +2,7 @@
 
 #include "core/Delegate.h"
 #include "core/NetworkEvent.h"
-#include "network/RakNetNetworkManagerImp.h"
+#include "network/LanNetworkManagerImp.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +11,20 @@
 namespace {
 
 using Lumbra::BitStream;
+using Lumbra::LanNetworkManagerImp;
 using Lumbra::NetworkEvent;
-using Lumbra::RakNetNetworkManagerImp;
 using NetworkTest::message;
 using NetworkTest::objectState;
 using NetworkTest::textMessage;
 using NetworkTest::writeName;
-using Phase = RakNetNetworkManagerImp::Phase;
+using Phase = LanNetworkManagerImp::Phase;
 
 // Whatever the other side sends, in whichever phase: nothing crashes, nothing is read past the
 // end, and a message that does not fit the phase is dropped.
 class MessageFuzzTest : public ::testing::Test {
 protected:
     NetworkTest::Stage stage;
-    RakNetNetworkManagerImp network;
+    LanNetworkManagerImp network;
     NetworkTest::EventLog log;
     std::mt19937 random{18};
 

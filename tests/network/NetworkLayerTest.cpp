@@ -3,8 +3,8 @@
 #include "base/Config.h"
 #include "core/Delegate.h"
 #include "core/NetworkEvent.h"
+#include "network/LanNetworkManagerImp.h"
 #include "network/NetworkManager.h"
-#include "network/RakNetNetworkManagerImp.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@
 
 namespace {
 
+using Lumbra::LanNetworkManagerImp;
 using Lumbra::NetworkEvent;
-using Lumbra::RakNetNetworkManagerImp;
 using NetworkTest::EventLog;
-using Phase = RakNetNetworkManagerImp::Phase;
+using Phase = LanNetworkManagerImp::Phase;
 
 // A network layer and what it raised.
 struct Side {
-    std::unique_ptr<RakNetNetworkManagerImp> network = std::make_unique<RakNetNetworkManagerImp>();
+    std::unique_ptr<LanNetworkManagerImp> network = std::make_unique<LanNetworkManagerImp>();
     EventLog log;
     Side()
     {
@@ -98,7 +98,7 @@ TEST_F(NetworkLayerTest, LobbyAndGameMessagesTravelBothWays)
     const struct {
         const char* name;
         bool fromHost;
-        std::function<void(RakNetNetworkManagerImp&)> send;
+        std::function<void(LanNetworkManagerImp&)> send;
         std::string type;
         std::string message;
     } cases[] = {

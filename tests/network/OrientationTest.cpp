@@ -1,7 +1,7 @@
 #include "tests/support/RenderTest.h"
 
 #include "network/BitStream.h"
-#include "network/RaknetNetworkComponent.h"
+#include "network/ReplicatingNetworkComponent.h"
 #include "presentation/OgreRendererComponent.h"
 
 #include <OGRE/OgreSceneNode.h>
@@ -11,23 +11,23 @@ namespace {
 
 using Lumbra::BitStream;
 using Lumbra::OgreRendererComponent;
-using Lumbra::RaknetNetworkComponent;
+using Lumbra::ReplicatingNetworkComponent;
 
 class OrientationTest : public RenderTest {
 protected:
     // An object in the scene with a renderer and a network component.
-    RaknetNetworkComponent* shown(const std::string& id)
+    ReplicatingNetworkComponent* shown(const std::string& id)
     {
         auto* renderer = new OgreRendererComponent(id + "_renderer");
         renderer->setMesh("box.mesh");
         place(id, renderer);
         renderer->attachToScene(scene);
-        auto* network = new RaknetNetworkComponent(id + "network");
+        auto* network = new ReplicatingNetworkComponent(id + "network");
         renderer->getOwner()->addGOC(network);
         return network;
     }
 
-    static Ogre::SceneNode* nodeOf(RaknetNetworkComponent* network)
+    static Ogre::SceneNode* nodeOf(ReplicatingNetworkComponent* network)
     {
         auto* renderer = dynamic_cast<OgreRendererComponent*>(
             network->getOwner()->getComponent("Lumbra::RendererComponent"));
@@ -37,8 +37,8 @@ protected:
 
 TEST_F(OrientationTest, TheRenderersOrientationTravelsWithTheState)
 {
-    RaknetNetworkComponent* sender = shown("sender");
-    RaknetNetworkComponent* receiver = shown("receiver");
+    ReplicatingNetworkComponent* sender = shown("sender");
+    ReplicatingNetworkComponent* receiver = shown("receiver");
     ASSERT_NE(nodeOf(sender), nullptr);
     const Ogre::Quaternion turned(Ogre::Degree(135),
                                   Ogre::Vector3(0.2f, 1.0f, -0.3f).normalisedCopy());

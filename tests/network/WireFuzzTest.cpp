@@ -2,7 +2,7 @@
 
 #include "core/Delegate.h"
 #include "core/NetworkEvent.h"
-#include "network/RakNetNetworkManagerImp.h"
+#include "network/LanNetworkManagerImp.h"
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@
 
 namespace {
 
+using Lumbra::LanNetworkManagerImp;
 using Lumbra::NetworkEvent;
-using Lumbra::RakNetNetworkManagerImp;
 using NetworkTest::message;
 using NetworkTest::objectState;
 using NetworkTest::textMessage;
-using Phase = RakNetNetworkManagerImp::Phase;
+using Phase = LanNetworkManagerImp::Phase;
 
 // A running host or joiner, in a game on a small level, and a peer on the other end of a real
 // loopback connection that speaks the transport but sends whatever it likes: random, cut and
@@ -28,7 +28,7 @@ using Phase = RakNetNetworkManagerImp::Phase;
 class WireFuzzTest : public ::testing::Test {
 protected:
     NetworkTest::Stage stage;
-    RakNetNetworkManagerImp network;
+    LanNetworkManagerImp network;
     NetworkTest::EventLog log;
     std::mt19937 random{1826};
     ENetHost* raw = nullptr;
@@ -74,7 +74,7 @@ protected:
     void sendRaw(const std::vector<unsigned char>& bytes)
     {
         ASSERT_NE(rawPeer, nullptr);
-        const bool update = !bytes.empty() && bytes[0] == RakNetNetworkManagerImp::ID_PLAYER_UPDATE;
+        const bool update = !bytes.empty() && bytes[0] == LanNetworkManagerImp::ID_PLAYER_UPDATE;
         ENetPacket* packet =
             enet_packet_create(bytes.empty() ? nullptr : bytes.data(), bytes.size(),
                                update ? 0 : ENET_PACKET_FLAG_RELIABLE);
@@ -148,7 +148,7 @@ TEST_F(WireFuzzTest, ARunningHostTakesWhateverItsPlayerSendsInTheLobbyAndInPlay)
     ASSERT_NE(raw, nullptr);
     ENetAddress host{};
     enet_address_set_host(&host, "127.0.0.1");
-    host.port = RakNetNetworkManagerImp::GAME_SERVER_PORT;
+    host.port = LanNetworkManagerImp::GAME_SERVER_PORT;
     ASSERT_NE(enet_host_connect(raw, &host, 2, 0), nullptr);
     ASSERT_TRUE(pumpUntil([&] { return rawPeer && log.count(NetworkEvent::PLAYER_JOINED) == 1; }));
 
@@ -168,7 +168,7 @@ TEST_F(WireFuzzTest, ARunningJoinerTakesWhateverItsHostSendsInTheLobbyAndInPlay)
 {
     ENetAddress listen{};
     enet_address_set_host(&listen, "127.0.0.1");
-    listen.port = RakNetNetworkManagerImp::GAME_SERVER_PORT;
+    listen.port = LanNetworkManagerImp::GAME_SERVER_PORT;
     raw = enet_host_create(&listen, 1, 2, 0, 0);
     ASSERT_NE(raw, nullptr);
     network.connectToServer("127.0.0.1");

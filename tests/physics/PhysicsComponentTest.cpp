@@ -10,10 +10,10 @@
 #include "core/TriggerEvent.h"
 #include "physics/BulletActor.h"
 #include "physics/BulletScene.h"
-#include "physics/PhysXPhysicsComponent.h"
-#include "physics/StaticPhysXPhysicsComponent.h"
-#include "physics/StaticWallPhysXPhysicsComponent.h"
-#include "physics/TriggerPhysXPhysicsComponent.h"
+#include "physics/RigidBodyComponent.h"
+#include "physics/StaticBodyComponent.h"
+#include "physics/StaticWallBodyComponent.h"
+#include "physics/TriggerBodyComponent.h"
 #include "presentation/OgreRendererComponent.h"
 
 #include <OGRE/OgreSceneManager.h>
@@ -86,15 +86,15 @@ protected:
         return component;
     }
 
-    PhysXPhysicsComponent* crate(const std::string& id, double x, double y)
+    RigidBodyComponent* crate(const std::string& id, double x, double y)
     {
-        return body(id, "box.mesh", new PhysXPhysicsComponent(id + "_physics"), x, y);
+        return body(id, "box.mesh", new RigidBodyComponent(id + "_physics"), x, y);
     }
 
-    StaticPhysXPhysicsComponent* ground()
+    StaticBodyComponent* ground()
     {
-        auto* floor = body("ground", "foreground_1.mesh",
-                           new StaticPhysXPhysicsComponent("ground_physics"), 0, 0);
+        auto* floor =
+            body("ground", "foreground_1.mesh", new StaticBodyComponent("ground_physics"), 0, 0);
         floor->createInScene(physics.get());
         return floor;
     }
@@ -117,7 +117,7 @@ protected:
 TEST_F(PhysicsComponentTest, ACrateDroppedOnGroundRestsOnItsTopAndTheObjectFollows)
 {
     ground();
-    PhysXPhysicsComponent* box = crate("crate", 0, 300);
+    RigidBodyComponent* box = crate("crate", 0, 300);
     box->createInScene(physics.get());
     ASSERT_NE(box->getActor(), nullptr);
     EXPECT_EQ(box->getActor()->getName(), "crate_physics_actor");
@@ -133,7 +133,7 @@ TEST_F(PhysicsComponentTest, ACrateDroppedOnGroundRestsOnItsTopAndTheObjectFollo
 
 TEST_F(PhysicsComponentTest, AJumpIsAnImpulseOfMassTimesAThousand)
 {
-    PhysXPhysicsComponent* box = crate("crate", 0, 300);
+    RigidBodyComponent* box = crate("crate", 0, 300);
     box->setMass(2.5);
     box->createInScene(physics.get());
     ASSERT_NE(box->getActor(), nullptr);
@@ -146,7 +146,7 @@ TEST_F(PhysicsComponentTest, AJumpIsAnImpulseOfMassTimesAThousand)
     EXPECT_NEAR(change.x, 0, 1e-6);
 
     // A body given no mass weighs what its shape holds, and jumps as high.
-    PhysXPhysicsComponent* heavy = crate("heavy", 300, 300);
+    RigidBodyComponent* heavy = crate("heavy", 300, 300);
     heavy->createInScene(physics.get());
     ASSERT_GT(heavy->getActor()->getMass(), 0);
     heavy->getOwner()->raise(new MovementEvent(MovementEvent::JUMP_START), true);
@@ -168,7 +168,7 @@ TEST_F(PhysicsComponentTest, LocksSetBeforeOrAfterCreationFreezeTheirAxes)
     };
     int n = 0;
     for (const Case& c : cases) {
-        PhysXPhysicsComponent* box = crate("crate" + std::to_string(n), 500.0 * n, 300);
+        RigidBodyComponent* box = crate("crate" + std::to_string(n), 500.0 * n, 300);
         ++n;
         auto lock = [&] {
             box->lockRotation(c.rotation[0], c.rotation[1], c.rotation[2]);
@@ -183,11 +183,11 @@ TEST_F(PhysicsComponentTest, LocksSetBeforeOrAfterCreationFreezeTheirAxes)
     }
     // Frozen y: gravity does not move it.
     auto* held =
-        static_cast<PhysXPhysicsComponent*>(objects[1]->getComponent("Lumbra::PhysicsComponent"));
+        static_cast<RigidBodyComponent*>(objects[1]->getComponent("Lumbra::PhysicsComponent"));
     frames(30);
     EXPECT_NEAR(held->getActor()->getGlobalPosition().y, 300, 1e-3);
     auto* falling =
-        static_cast<PhysXPhysicsComponent*>(objects[0]->getComponent("Lumbra::PhysicsComponent"));
+        static_cast<RigidBodyComponent*>(objects[0]->getComponent("Lumbra::PhysicsComponent"));
     EXPECT_LT(falling->getActor()->getGlobalPosition().y, 290);
 }
 
@@ -196,8 +196,8 @@ TEST_F(PhysicsComponentTest, LocksSetBeforeOrAfterCreationFreezeTheirAxes)
 TEST_F(PhysicsComponentTest, PartnersNamedEarlyGetOneCollisionStartPerTouch)
 {
     ground();
-    PhysXPhysicsComponent* lower = crate("lower", 0, 40);
-    PhysXPhysicsComponent* upper = crate("upper", 0, 300);
+    RigidBodyComponent* lower = crate("lower", 0, 40);
+    RigidBodyComponent* upper = crate("upper", 0, 300);
     lower->notifyOnCollisionWith(upper->getOwner());
     upper->notifyOnCollisionWith(lower->getOwner());
     EventCounter lowerHits(lower->getOwner(), CollisionEvent::COLLISION_START);
@@ -224,7 +224,7 @@ TEST_F(PhysicsComponentTest, ATriggerReportsOneEnterAndOneLeaveForABodyPassingTh
 {
     auto* gateObject = new GameObject("gate");
     objects.emplace_back(gateObject);
-    auto* gate = new TriggerPhysXPhysicsComponent("gatetrigger");
+    auto* gate = new TriggerBodyComponent("gatetrigger");
     gateObject->addGOC(gate);
     gate->setTriggerSize(DVector3(300, 100, 300));
     gate->setTriggerPosition(DVector3(0, 200, 0));
@@ -232,7 +232,7 @@ TEST_F(PhysicsComponentTest, ATriggerReportsOneEnterAndOneLeaveForABodyPassingTh
     EventCounter enters(gateObject, TriggerEvent::ENTER);
     EventCounter leaves(gateObject, TriggerEvent::LEAVE);
 
-    PhysXPhysicsComponent* box = crate("crate", 0, 500);
+    RigidBodyComponent* box = crate("crate", 0, 500);
     box->createInScene(physics.get());
     frames(120); // falls through and on, with no ground below
     EXPECT_EQ(enters.total, 1);
@@ -245,8 +245,7 @@ TEST_F(PhysicsComponentTest, BlockRelativePositionsBecomeWorldPositions)
 {
     Ogre::SceneNode* block =
         scene->getRootSceneNode()->createChildSceneNode("blockNode", Ogre::Vector3(5000, 0, 0));
-    auto* box =
-        body("crate", "box.mesh", new PhysXPhysicsComponent("crate_physics"), 100, 300, block);
+    auto* box = body("crate", "box.mesh", new RigidBodyComponent("crate_physics"), 100, 300, block);
     box->lockPosition(true, true, true);
     box->createInScene(physics.get());
     EXPECT_NEAR(box->getActor()->getGlobalPosition().x, 5100, 1e-3);
@@ -262,9 +261,9 @@ TEST_F(PhysicsComponentTest, BlockRelativePositionsBecomeWorldPositions)
 TEST_F(PhysicsComponentTest, DestroyedComponentsLeaveNoBodyAndGetNoReports)
 {
     ground();
-    PhysXPhysicsComponent* lower = crate("lower", 0, 40);
-    PhysXPhysicsComponent* upper = crate("upper", 0, 120);
-    PhysXPhysicsComponent* pendingOnly = crate("pending", 500, 300);
+    RigidBodyComponent* lower = crate("lower", 0, 40);
+    RigidBodyComponent* upper = crate("upper", 0, 120);
+    RigidBodyComponent* pendingOnly = crate("pending", 500, 300);
     lower->notifyOnCollisionWith(upper->getOwner());
     upper->notifyOnCollisionWith(lower->getOwner());
     upper->notifyOnCollisionWith(pendingOnly->getOwner());
@@ -290,13 +289,13 @@ TEST_F(PhysicsComponentTest, ContentErrorsPrintOneLineAndChangeNothing)
         std::function<void()> act;
         const char* line;
     };
-    auto* bare = new PhysXPhysicsComponent("bare_physics");
+    auto* bare = new RigidBodyComponent("bare_physics");
     place("bare", bare);
-    auto* bareStatic = new StaticPhysXPhysicsComponent("flat_physics");
+    auto* bareStatic = new StaticBodyComponent("flat_physics");
     place("flat", bareStatic);
     auto* plain = new GameObject("plain");
     objects.emplace_back(plain);
-    PhysXPhysicsComponent* box = crate("crate", 0, 300);
+    RigidBodyComponent* box = crate("crate", 0, 300);
     const Case cases[] = {
         {"dynamic without renderer", [&] { bare->createInScene(physics.get()); },
          "bare_physics : the object bare has no attached renderer"},

@@ -13,8 +13,8 @@
 #include "physics/BulletActor.h"
 #include "physics/BulletScene.h"
 #include "physics/BulletShape.h"
-#include "physics/PhysXPhysicsComponent.h"
 #include "physics/RagdollComponent.h"
+#include "physics/RigidBodyComponent.h"
 #include "presentation/OgreRendererComponent.h"
 
 #include <OGRE/OgreBone.h>
@@ -392,7 +392,7 @@ TEST_F(RagdollTest, ACrateFallingOnACharacterIsReportedWithTheCratesPart)
     auto* look = new OgreRendererComponent("crate_renderer");
     look->setMesh("box.mesh");
     crate->addGOC(look);
-    auto* box = new PhysXPhysicsComponent("crate_physics");
+    auto* box = new RigidBodyComponent("crate_physics");
     crate->addGOC(box);
     crate->changePosition(0, 400, 0);
     look->attachToScene(scene);

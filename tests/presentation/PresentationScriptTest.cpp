@@ -2,7 +2,7 @@
 
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
-#include "presentation/FmodSoundComponent.h"
+#include "presentation/MixerSoundComponent.h"
 #include "presentation/OgreParticleComponent.h"
 #include "presentation/ParticleComponentEmitter.h"
 #include "presentation/ParticleEmitter.h"
@@ -65,7 +65,7 @@ TEST_F(PresentationScriptTest, ContentGivesObjectsParticleEffectsAndSounds)
     EXPECT_FALSE(sparkle->startShown);
     EXPECT_EQ(sparkle->emitterSetting, 12.0);
     EXPECT_NE(fx->getEmitter("burst"), nullptr);
-    EXPECT_NE(dynamic_cast<Lumbra::FmodSoundComponent*>(o->getComponent(SOUND)), nullptr);
+    EXPECT_NE(dynamic_cast<Lumbra::MixerSoundComponent*>(o->getComponent(SOUND)), nullptr);
 }
 
 TEST_F(PresentationScriptTest, ContentMakesParticleEmitterObjects)

@@ -1,6 +1,6 @@
 #include "tests/support/RenderStage.h"
 
-#include "presentation/CaelumFrameListener.h"
+#include "presentation/SkyFrameListener.h"
 #include "presentation/SkySystem.h"
 
 #include <OGRE/OgreCamera.h>
@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-using Lumbra::CaelumFrameListener;
+using Lumbra::SkyFrameListener;
 using Lumbra::SkySystem;
 
 namespace {
@@ -54,7 +54,7 @@ protected:
 
     SkySystem& startSky()
     {
-        listener = std::make_unique<CaelumFrameListener>(stage->getWindow(), stage->getCamera());
+        listener = std::make_unique<SkyFrameListener>(stage->getWindow(), stage->getCamera());
         return *listener->getSkySystem();
     }
 
@@ -72,7 +72,7 @@ protected:
 
     std::unique_ptr<LumbraTest::RenderStage> stage;
     Ogre::SceneManager* scene = nullptr;
-    std::unique_ptr<CaelumFrameListener> listener;
+    std::unique_ptr<SkyFrameListener> listener;
 };
 
 } // namespace

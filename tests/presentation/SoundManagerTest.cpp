@@ -3,7 +3,7 @@
 #include "core/GameObject.h"
 #include "core/GestureEvent.h"
 #include "core/MovementEvent.h"
-#include "presentation/FmodSoundComponent.h"
+#include "presentation/MixerSoundComponent.h"
 #include "presentation/SoundManager.h"
 
 #include <gmock/gmock.h>
@@ -23,8 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
-using Lumbra::FmodSoundComponent;
 using Lumbra::GameObject;
+using Lumbra::MixerSoundComponent;
 using Lumbra::SoundManager;
 using testing::HasSubstr;
 using testing::Not;
@@ -142,7 +142,7 @@ protected:
     GameObject* walkerWithSound(const std::string& id)
     {
         objects.push_back(std::make_unique<GameObject>(id));
-        objects.back()->addGOC(new FmodSoundComponent(id + "_sound"));
+        objects.back()->addGOC(new MixerSoundComponent(id + "_sound"));
         return objects.back().get();
     }
 

@@ -4,8 +4,8 @@
 #include "core/GameObjectCollection.h"
 #include "core/GameObjectComponent.h"
 #include "level/Level.h"
-#include "network/RaknetNetworkComponent.h"
-#include "physics/PhysXPhysicsComponent.h"
+#include "network/ReplicatingNetworkComponent.h"
+#include "physics/RigidBodyComponent.h"
 
 #include <gmock/gmock.h>
 
@@ -122,7 +122,7 @@ TEST_F(ObjectFactoryTest, TwoPlayerGamesGiveEveryObjectANetworkComponentNamedAft
         GameObjectComponent* network = o->getComponent("Lumbra::NetworkComponent");
         EXPECT_EQ(network ? network->getID() : "", c.component) << c.content;
         if (network) {
-            EXPECT_NE(dynamic_cast<RaknetNetworkComponent*>(network), nullptr) << c.content;
+            EXPECT_NE(dynamic_cast<ReplicatingNetworkComponent*>(network), nullptr) << c.content;
         }
     }
     Current::getSingleton().multiplayer = false;
@@ -244,7 +244,7 @@ TEST_F(ObjectFactoryTest, TheActivePlayerHearsOfCollisionsWithNewBodies)
 {
     Level level("lvl");
     auto* player = new GameObject("player");
-    auto* playerBody = new PhysXPhysicsComponent("player_physics");
+    auto* playerBody = new RigidBodyComponent("player_physics");
     player->addGOC(playerBody);
     level.setPlayerObject1(player);
     level.setActivePlayer(player);

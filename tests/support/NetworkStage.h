@@ -3,12 +3,12 @@
 #include "app/Current.h"
 #include "core/Character.h"
 #include "core/Event.h"
-#include "core/LevelEvent.h"
 #include "core/GameObjectCollection.h"
+#include "core/LevelEvent.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelBlock.h"
 #include "network/BitStream.h"
-#include "network/RaknetNetworkComponent.h"
+#include "network/ReplicatingNetworkComponent.h"
 
 #include <cstring>
 #include <random>
@@ -48,7 +48,7 @@ inline Lumbra::Character* networkedCharacter(const std::string& id, bool blockRe
 {
     auto* character = new Lumbra::Character(id);
     character->setHealth(100);
-    auto* component = new Lumbra::RaknetNetworkComponent(id + "network");
+    auto* component = new Lumbra::ReplicatingNetworkComponent(id + "network");
     component->setBlockRelative(blockRelative);
     character->addGOC(component);
     return character;
@@ -64,9 +64,9 @@ inline Lumbra::Character* StageLevel::addPlayers(const std::string& activeId,
     return active;
 }
 
-inline Lumbra::RaknetNetworkComponent* networkOf(Lumbra::GameObject* object)
+inline Lumbra::ReplicatingNetworkComponent* networkOf(Lumbra::GameObject* object)
 {
-    return dynamic_cast<Lumbra::RaknetNetworkComponent*>(
+    return dynamic_cast<Lumbra::ReplicatingNetworkComponent*>(
         object->getComponent("Lumbra::NetworkComponent"));
 }
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/PngFile.h"
 
-#include "presentation/CaelumFrameListener.h"
+#include "presentation/SkyFrameListener.h"
 #include "presentation/SkySystem.h"
 
 #include <OGRE/OgreCamera.h>
@@ -101,7 +101,7 @@ void RenderStage::start(const Settings& settings)
                            Ogre::Real(viewport->getActualHeight()));
 
     if (settings.sky) {
-        sky = std::make_unique<Lumbra::CaelumFrameListener>(window, camera);
+        sky = std::make_unique<Lumbra::SkyFrameListener>(window, camera);
         // Held at the game's start time: however many frames a picture takes, it shows 10:00.
         sky->getSkySystem()->getClock().setTimeScale(0.0);
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace Lumbra {
-class CaelumFrameListener;
+class SkyFrameListener;
 } // namespace Lumbra
 
 namespace Ogre {
@@ -55,7 +55,7 @@ public:
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
     Ogre::Camera* getCamera() const { return camera; }
     // None without Settings::sky. Its clock stands still until someone sets a time scale.
-    Lumbra::CaelumFrameListener* getSky() const { return sky.get(); }
+    Lumbra::SkyFrameListener* getSky() const { return sky.get(); }
 
     // The game's view, slid along x: from (x, 100, 1000) towards (x, -100, -300).
     void aimGameCamera(double x);
@@ -76,7 +76,7 @@ private:
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* cameraNode = nullptr;
-    std::unique_ptr<Lumbra::CaelumFrameListener> sky;
+    std::unique_ptr<Lumbra::SkyFrameListener> sky;
     Ogre::Image* pendingCapture = nullptr; // filled in frameRenderingQueued, before the swap
 };
 

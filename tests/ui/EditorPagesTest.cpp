@@ -21,9 +21,9 @@
 #include "tests/support/LevelRun.h"
 #include "tests/ui/FakeWebCore.h"
 #include "tests/ui/UiStage.h"
-#include "ui/AwesomiumUI.h"
 #include "ui/EditorPages.h"
 #include "ui/GamePages.h"
+#include "ui/WebPageUI.h"
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreSceneNode.h>
@@ -104,7 +104,7 @@ protected:
     Lumbra::EditorPages& editors() { return *ui->getEditors(); }
 
     std::unique_ptr<LumbraTest::UiStage> stage;
-    Lumbra::AwesomiumUI* ui = nullptr;
+    Lumbra::WebPageUI* ui = nullptr;
     LumbraTest::LevelRun* run = nullptr;
     fs::path runFolder;
     fs::path copy;

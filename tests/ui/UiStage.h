@@ -11,8 +11,8 @@
 #include "network/NetworkManager.h"
 #include "tests/support/LevelRun.h"
 #include "tests/ui/FakeWebCore.h"
-#include "ui/AwesomiumUI.h"
 #include "ui/GamePages.h"
+#include "ui/WebPageUI.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ public:
         control = std::make_unique<Lumbra::SystemControlFrameListener>();
         core = new FakeWebCore();
         LumbraTest::RenderStage& stage = run->getStage();
-        ui = std::make_unique<Lumbra::AwesomiumUI>(
+        ui = std::make_unique<Lumbra::WebPageUI>(
             stage.getWindow(), stage.getRoot(), stage.getSceneManager(),
             [c = control.get()] { c->setQuit(); }, run->getCamera(), run->getPhysicsScene(),
             new Lumbra::GameSession(stage.getSceneManager(), run->getPhysicsScene(),
@@ -144,7 +144,7 @@ public:
     std::unique_ptr<LumbraTest::LevelRun> run;
     std::unique_ptr<Lumbra::SystemControlFrameListener> control;
     FakeWebCore* core = nullptr;
-    std::unique_ptr<Lumbra::AwesomiumUI> ui;
+    std::unique_ptr<Lumbra::WebPageUI> ui;
 };
 
 } // namespace LumbraTest

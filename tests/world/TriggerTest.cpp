@@ -1,6 +1,6 @@
 #include "physics/BulletScene.h"
 #include "physics/BulletTrigger.h"
-#include "physics/TriggerPhysXPhysicsComponent.h"
+#include "physics/TriggerBodyComponent.h"
 #include "tests/support/RenderTest.h"
 #include "world/Trigger.h"
 
@@ -43,7 +43,7 @@ void expectAt(const DVector3& actual, double x, double y, double z)
 
 TEST_F(TriggerTest, TheBoxLiesAtTheTriggerRelativeToTheBlockNodeHoweverOftenItIsBuilt)
 {
-    TriggerPhysXPhysicsComponent* component = trigger.getTriggerComponent();
+    TriggerBodyComponent* component = trigger.getTriggerComponent();
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->getID(), "gatetrigger");
     expectAt(component->getTriggerSize(), 10, 20, 30);

@@ -8,13 +8,13 @@ namespace Lumbra {
 
 // The object state of network messages: a 32-byte position record (8 zero bytes, then X, Y, Z as
 // little-endian doubles), an orientation bit with W, X, Y, Z floats when set, and a dead bit.
-class RaknetNetworkComponent : public NetworkComponent {
+class ReplicatingNetworkComponent : public NetworkComponent {
 public:
     static constexpr std::size_t POSITION_RECORD_BYTES = 32;
     static constexpr std::size_t ORIENTATION_BYTES = 16;
 
-    explicit RaknetNetworkComponent(std::string id);
-    ~RaknetNetworkComponent() override;
+    explicit ReplicatingNetworkComponent(std::string id);
+    ~ReplicatingNetworkComponent() override;
 
     void beforeOwnerChange() override {}
     void afterOwnerChange() override {}

@@ -1,4 +1,4 @@
-#include "physics/PhysXPhysicsComponent.h"
+#include "physics/RigidBodyComponent.h"
 
 #include "core/CollisionEvent.h"
 #include "core/ComponentFamily.h"
@@ -25,9 +25,9 @@
 namespace Lumbra {
 
 namespace {
-std::map<std::string, PhysXPhysicsComponent*>& groups()
+std::map<std::string, RigidBodyComponent*>& groups()
 {
-    static std::map<std::string, PhysXPhysicsComponent*> byName;
+    static std::map<std::string, RigidBodyComponent*> byName;
     return byName;
 }
 
@@ -48,18 +48,18 @@ bool sameOrientation(const Ogre::Quaternion& a, const Ogre::Quaternion& b)
 }
 } // namespace
 
-PhysXPhysicsComponent::PhysXPhysicsComponent(std::string id) : PhysicsComponent(std::move(id))
+RigidBodyComponent::RigidBodyComponent(std::string id) : PhysicsComponent(std::move(id))
 {
     actorParams.group = getID() + "_group";
 }
 
-PhysXPhysicsComponent::~PhysXPhysicsComponent()
+RigidBodyComponent::~RigidBodyComponent()
 {
     unsubscribe();
     destroyBody();
 }
 
-void PhysXPhysicsComponent::destroyBody()
+void RigidBodyComponent::destroyBody()
 {
     if (actorGroup) {
         auto found = groups().find(actorGroup->getName());
@@ -77,13 +77,13 @@ void PhysXPhysicsComponent::destroyBody()
     actorGroup = nullptr;
 }
 
-void PhysXPhysicsComponent::registerGroup()
+void RigidBodyComponent::registerGroup()
 {
     if (actorGroup)
         groups()[actorGroup->getName()] = this;
 }
 
-void PhysXPhysicsComponent::notifyPendingPartners()
+void RigidBodyComponent::notifyPendingPartners()
 {
     // Partners named before the group existed; those destroyed since are skipped.
     std::vector<GameObject*> partners;
@@ -93,50 +93,50 @@ void PhysXPhysicsComponent::notifyPendingPartners()
             notifyOnCollisionWith(partner);
 }
 
-PhysXPhysicsComponent* PhysXPhysicsComponent::findByGroup(const std::string& groupName)
+RigidBodyComponent* RigidBodyComponent::findByGroup(const std::string& groupName)
 {
     auto found = groups().find(groupName);
     return found == groups().end() ? nullptr : found->second;
 }
 
-void PhysXPhysicsComponent::beforeOwnerChange()
+void RigidBodyComponent::beforeOwnerChange()
 {
     unsubscribe();
 }
 
-void PhysXPhysicsComponent::afterOwnerChange()
+void RigidBodyComponent::afterOwnerChange()
 {
     subscribe();
 }
 
-void PhysXPhysicsComponent::subscribe()
+void RigidBodyComponent::subscribe()
 {
     GameObject* owner = getOwner();
     if (!owner || owner == subscribedTo)
         return;
     unsubscribe();
     owner->addEventListener(PositionChangedEvent::POSITION_CHANGED, this,
-                            &PhysXPhysicsComponent::positionChanged);
+                            &RigidBodyComponent::positionChanged);
     owner->addEventListener(OrientationChangedEvent::ORIENTATION_CHANGED, this,
-                            &PhysXPhysicsComponent::orientationChanged);
-    owner->addEventListener(MovementEvent::JUMP_START, this, &PhysXPhysicsComponent::jumpStarted);
-    owner->addEventListener(FrameEvent::NEW_FRAME, this, &PhysXPhysicsComponent::newFrame);
+                            &RigidBodyComponent::orientationChanged);
+    owner->addEventListener(MovementEvent::JUMP_START, this, &RigidBodyComponent::jumpStarted);
+    owner->addEventListener(FrameEvent::NEW_FRAME, this, &RigidBodyComponent::newFrame);
     subscribedTo = owner;
 }
 
-void PhysXPhysicsComponent::unsubscribe()
+void RigidBodyComponent::unsubscribe()
 {
     if (subscribedTo && LiveObjects::contains(subscribedTo))
         subscribedTo->removeEventListenersOf(this);
     subscribedTo = nullptr;
 }
 
-void PhysXPhysicsComponent::setMass(double mass)
+void RigidBodyComponent::setMass(double mass)
 {
     actorParams.mass = static_cast<float>(mass);
 }
 
-double PhysXPhysicsComponent::getMass() const
+double RigidBodyComponent::getMass() const
 {
     // A body given no mass has the one its shape gave it: pushes scale with that.
     if (actor && actorParams.mass <= 0)
@@ -144,7 +144,7 @@ double PhysXPhysicsComponent::getMass() const
     return actorParams.mass;
 }
 
-void PhysXPhysicsComponent::notifyOnCollisionWith(GameObject* other)
+void RigidBodyComponent::notifyOnCollisionWith(GameObject* other)
 {
     const std::string where = "PhysicsComponent::notifyOnCollisionWith : " + getID();
     if (!other || !LiveObjects::contains(other)) {
@@ -163,7 +163,7 @@ void PhysXPhysicsComponent::notifyOnCollisionWith(GameObject* other)
             pendingPartners.push_back(other);
         return;
     }
-    auto* dynamicPartner = dynamic_cast<PhysXPhysicsComponent*>(partner);
+    auto* dynamicPartner = dynamic_cast<RigidBodyComponent*>(partner);
     if (dynamicPartner && dynamicPartner->actorGroup) {
         // Both sides hear of the touch: a pickup or an enemy reacts to the player
         // that asked for the reports.
@@ -173,7 +173,7 @@ void PhysXPhysicsComponent::notifyOnCollisionWith(GameObject* other)
         partner->notifyOnCollisionWith(getOwner());
 }
 
-void PhysXPhysicsComponent::addForce(const DVector3& force)
+void RigidBodyComponent::addForce(const DVector3& force)
 {
     if (!actor) {
         reportContentError("PhysicsComponent::addForce : " + getID() +
@@ -183,7 +183,7 @@ void PhysXPhysicsComponent::addForce(const DVector3& force)
     actor->addImpulse(toOgre(force));
 }
 
-Ogre::SceneNode* PhysXPhysicsComponent::bakeRendererShape(bool triangleMesh, bool openEnds)
+Ogre::SceneNode* RigidBodyComponent::bakeRendererShape(bool triangleMesh, bool openEnds)
 {
     const std::string where = "PhysicsComponent::createInScene : " + getID() + " : ";
     GameObject* owner = getOwner();
@@ -213,7 +213,7 @@ Ogre::SceneNode* PhysXPhysicsComponent::bakeRendererShape(bool triangleMesh, boo
     return node;
 }
 
-void PhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
+void RigidBodyComponent::createInScene(BulletScene* physicsScene)
 {
     if (actor || !physicsScene)
         return;
@@ -234,23 +234,23 @@ void PhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
     applyLocks();
 }
 
-void PhysXPhysicsComponent::onStartTouch(BulletActor* a, BulletActor* b)
+void RigidBodyComponent::onStartTouch(BulletActor* a, BulletActor* b)
 {
     handleCollision(CollisionEvent::COLLISION_START, a, b);
 }
 
-void PhysXPhysicsComponent::handleCollision(const std::string& type, BulletActor*, BulletActor* b)
+void RigidBodyComponent::handleCollision(const std::string& type, BulletActor*, BulletActor* b)
 {
     if (!b || !b->getGroup())
         return;
-    PhysXPhysicsComponent* other = findByGroup(b->getGroup()->getName());
+    RigidBodyComponent* other = findByGroup(b->getGroup()->getName());
     GameObject* object = other ? other->getOwner() : nullptr;
     if (!object)
         return;
     raise(new CollisionEvent(type, object, "", ""), true);
 }
 
-bool PhysXPhysicsComponent::getActorGlobalOrientation(Ogre::Quaternion& out) const
+bool RigidBodyComponent::getActorGlobalOrientation(Ogre::Quaternion& out) const
 {
     if (!actor)
         return false;
@@ -258,7 +258,7 @@ bool PhysXPhysicsComponent::getActorGlobalOrientation(Ogre::Quaternion& out) con
     return true;
 }
 
-void PhysXPhysicsComponent::positionChanged(Event* e)
+void RigidBodyComponent::positionChanged(Event* e)
 {
     // The write-back below moved the owner to where the body is already.
     if (!actor || writingBack || !rendererNode || !getOwner())
@@ -270,21 +270,21 @@ void PhysXPhysicsComponent::positionChanged(Event* e)
     actor->setGlobalPosition(toOgre(p) + offset);
 }
 
-void PhysXPhysicsComponent::orientationChanged(Event* e)
+void RigidBodyComponent::orientationChanged(Event* e)
 {
     if (!actor || !rendererNode || e->getSource() == static_cast<EventDispatcher*>(this))
         return;
     actor->setGlobalOrientation(rendererNode->_getDerivedOrientation());
 }
 
-void PhysXPhysicsComponent::jumpStarted(Event*)
+void RigidBodyComponent::jumpStarted(Event*)
 {
     // The body's own mass, so a body whose mass came from its shape jumps too.
     if (actor)
         actor->addImpulse(Ogre::Vector3(0, Ogre::Real(actor->getMass() * 1000.0), 0));
 }
 
-void PhysXPhysicsComponent::newFrame(Event*)
+void RigidBodyComponent::newFrame(Event*)
 {
     GameObject* owner = getOwner();
     if (!actor || !rendererNode || !owner)

@@ -1,12 +1,12 @@
 #pragma once
 // A static body over Bullet: a triangle mesh baked from the owner's renderer mesh.
-#include "physics/PhysXPhysicsComponent.h"
+#include "physics/RigidBodyComponent.h"
 
 namespace Lumbra {
 
-class StaticPhysXPhysicsComponent : public PhysXPhysicsComponent {
+class StaticBodyComponent : public RigidBodyComponent {
 public:
-    explicit StaticPhysXPhysicsComponent(std::string id);
+    explicit StaticBodyComponent(std::string id);
 
     void afterOwnerChange() override {}
     void createInScene(BulletScene* scene) override;

@@ -1,4 +1,4 @@
-#include "physics/StaticPhysXPhysicsComponent.h"
+#include "physics/StaticBodyComponent.h"
 
 #include "physics/BulletActor.h"
 #include "physics/BulletScene.h"
@@ -9,13 +9,12 @@
 
 namespace Lumbra {
 
-StaticPhysXPhysicsComponent::StaticPhysXPhysicsComponent(std::string id)
-    : PhysXPhysicsComponent(std::move(id))
+StaticBodyComponent::StaticBodyComponent(std::string id) : RigidBodyComponent(std::move(id))
 {
     actorParams = BulletActorParams::parse("static:yes");
 }
 
-void StaticPhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
+void StaticBodyComponent::createInScene(BulletScene* physicsScene)
 {
     if (actor || !physicsScene)
         return;

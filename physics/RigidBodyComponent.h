@@ -20,13 +20,13 @@ class BulletActorGroup;
 class BulletShape;
 class Event;
 
-class PhysXPhysicsComponent : public PhysicsComponent,
-                              public IPhysicsOrientation,
-                              public IBulletContactCallback {
+class RigidBodyComponent : public PhysicsComponent,
+                           public IPhysicsOrientation,
+                           public IBulletContactCallback {
 public:
-    explicit PhysXPhysicsComponent(std::string id);
+    explicit RigidBodyComponent(std::string id);
     // Destroys the actor and its group in the scene: no body or report outlives it.
-    ~PhysXPhysicsComponent() override;
+    ~RigidBodyComponent() override;
 
     void beforeOwnerChange() override;
     void afterOwnerChange() override;
@@ -47,7 +47,7 @@ public:
     void onStartTouch(BulletActor* a, BulletActor* b) override;
 
     // The component whose actor group has this name, or none.
-    static PhysXPhysicsComponent* findByGroup(const std::string& groupName);
+    static RigidBodyComponent* findByGroup(const std::string& groupName);
 
 protected:
     // Bakes shape from the owner's attached renderer mesh at its node's scale (a

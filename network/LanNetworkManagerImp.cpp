@@ -1,5 +1,5 @@
 // The network layer over ENet; discovery over plain UDP sockets.
-#include "network/RakNetNetworkManagerImp.h"
+#include "network/LanNetworkManagerImp.h"
 
 #include "base/Config.h"
 #include "core/ComponentFamily.h"
@@ -12,8 +12,8 @@
 #include "level/LevelContext.h"
 #include "level/OgreLevel.h"
 #include "level/OgreLevelBlock.h"
-#include "network/RaknetFrameListener.h"
-#include "network/RaknetNetworkComponent.h"
+#include "network/NetworkFrameListener.h"
+#include "network/ReplicatingNetworkComponent.h"
 #include "script/IObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 
@@ -149,10 +149,10 @@ bool readName(BitStream& stream, std::string& name)
     return true;
 }
 
-RaknetNetworkComponent* networkComponentOf(GameObject* object)
+ReplicatingNetworkComponent* networkComponentOf(GameObject* object)
 {
     return object && LiveObjects::contains(object)
-        ? dynamic_cast<RaknetNetworkComponent*>(object->getComponent(ComponentFamily::NETWORK))
+        ? dynamic_cast<ReplicatingNetworkComponent*>(object->getComponent(ComponentFamily::NETWORK))
         : nullptr;
 }
 
@@ -168,15 +168,15 @@ bool ownerOf(const std::string& id, const std::string& content, std::string& own
 
 } // namespace
 
-RakNetNetworkManagerImp::RakNetNetworkManagerImp()
+LanNetworkManagerImp::LanNetworkManagerImp()
 {
     useEnet();
-    frameListener = new RaknetFrameListener(*this);
+    frameListener = new NetworkFrameListener(*this);
     if (Ogre::Root* root = Ogre::Root::getSingletonPtr())
         root->addFrameListener(frameListener);
 }
 
-RakNetNetworkManagerImp::~RakNetNetworkManagerImp()
+LanNetworkManagerImp::~LanNetworkManagerImp()
 {
     detachFromLevel();
     if (Ogre::Root* root = Ogre::Root::getSingletonPtr())
@@ -199,7 +199,7 @@ RakNetNetworkManagerImp::~RakNetNetworkManagerImp()
 
 // ---- roles -----------------------------------------------------------------------------------
 
-void RakNetNetworkManagerImp::startServer()
+void LanNetworkManagerImp::startServer()
 {
     if (gameServer) {
         // Already hosting: only discovery may need to come back.
@@ -219,10 +219,10 @@ void RakNetNetworkManagerImp::startServer()
         return;
     }
     std::cout << "GameServer started, waiting for connections." << std::endl;
-    frameListener->addHandler(&RakNetNetworkManagerImp::handleGameServer);
+    frameListener->addHandler(&LanNetworkManagerImp::handleGameServer);
 }
 
-void RakNetNetworkManagerImp::openDiscovery()
+void LanNetworkManagerImp::openDiscovery()
 {
     if (discoverySocket >= 0)
         return;
@@ -232,19 +232,19 @@ void RakNetNetworkManagerImp::openDiscovery()
         return;
     }
     std::cout << "BroadcastServer started, waiting for connections." << std::endl;
-    frameListener->addHandler(&RakNetNetworkManagerImp::handleBroadcastServer);
+    frameListener->addHandler(&LanNetworkManagerImp::handleBroadcastServer);
 }
 
-void RakNetNetworkManagerImp::closeDiscovery()
+void LanNetworkManagerImp::closeDiscovery()
 {
     if (frameListener)
-        frameListener->removeHandler(&RakNetNetworkManagerImp::handleBroadcastServer);
+        frameListener->removeHandler(&LanNetworkManagerImp::handleBroadcastServer);
     if (discoverySocket >= 0)
         close(discoverySocket);
     discoverySocket = -1;
 }
 
-void RakNetNetworkManagerImp::searchServers()
+void LanNetworkManagerImp::searchServers()
 {
     if (searchSocket < 0)
         searchSocket = openUdpSocket(DISCOVERY_CLIENT_PORT, true);
@@ -258,23 +258,23 @@ void RakNetNetworkManagerImp::searchServers()
                    sizeof to);
         else
             std::cout << "No broadcast address to ping: " << target << std::endl;
-        frameListener->addHandler(&RakNetNetworkManagerImp::handleSearch);
+        frameListener->addHandler(&LanNetworkManagerImp::handleSearch);
     } else {
         std::cout << "SearchPeer failed to start." << std::endl;
     }
     std::cout << "Pinging" << std::endl;
 }
 
-void RakNetNetworkManagerImp::closeSearch()
+void LanNetworkManagerImp::closeSearch()
 {
     if (frameListener)
-        frameListener->removeHandler(&RakNetNetworkManagerImp::handleSearch);
+        frameListener->removeHandler(&LanNetworkManagerImp::handleSearch);
     if (searchSocket >= 0)
         close(searchSocket);
     searchSocket = -1;
 }
 
-std::string RakNetNetworkManagerImp::broadcastAddress()
+std::string LanNetworkManagerImp::broadcastAddress()
 {
     if (Config* config = Config::getSingletonPtr()) {
         const std::string configured = config->get("NETWORK_BROADCAST_ADDRESS");
@@ -297,7 +297,7 @@ std::string RakNetNetworkManagerImp::broadcastAddress()
     return found;
 }
 
-void RakNetNetworkManagerImp::connectToServer(const std::string& address)
+void LanNetworkManagerImp::connectToServer(const std::string& address)
 {
     // A new attempt replaces whatever the last one left, a game with the old host included.
     if (clientConnected)
@@ -305,7 +305,7 @@ void RakNetNetworkManagerImp::connectToServer(const std::string& address)
     destroyClient();
     failurePending = false;
     serverAddress = address;
-    frameListener->addHandler(&RakNetNetworkManagerImp::handleGameClient);
+    frameListener->addHandler(&LanNetworkManagerImp::handleGameClient);
 
     ENetAddress remote{};
     if (enet_address_set_host_ip(&remote, address.c_str()) != 0) {
@@ -334,7 +334,7 @@ void RakNetNetworkManagerImp::connectToServer(const std::string& address)
     std::cout << "Client Connecting" << std::endl;
 }
 
-void RakNetNetworkManagerImp::destroyClient()
+void LanNetworkManagerImp::destroyClient()
 {
     if (gameClient) {
         if (server && clientConnected)
@@ -346,12 +346,12 @@ void RakNetNetworkManagerImp::destroyClient()
     clientConnected = false;
 }
 
-bool RakNetNetworkManagerImp::isConnected() const
+bool LanNetworkManagerImp::isConnected() const
 {
     return player != nullptr || clientConnected;
 }
 
-std::uint64_t RakNetNetworkManagerImp::getBytesSent() const
+std::uint64_t LanNetworkManagerImp::getBytesSent() const
 {
     std::uint64_t total = 0;
     for (const ENetHost* host : {gameServer, gameClient})
@@ -362,12 +362,12 @@ std::uint64_t RakNetNetworkManagerImp::getBytesSent() const
 
 // ---- frame-end handlers ----------------------------------------------------------------------
 
-void RakNetNetworkManagerImp::processFrame()
+void LanNetworkManagerImp::processFrame()
 {
     frameListener->runHandlers();
 }
 
-void RakNetNetworkManagerImp::handleBroadcastServer()
+void LanNetworkManagerImp::handleBroadcastServer()
 {
     std::string text;
     sockaddr_in from{};
@@ -377,7 +377,7 @@ void RakNetNetworkManagerImp::handleBroadcastServer()
                    sizeof from);
 }
 
-void RakNetNetworkManagerImp::handleSearch()
+void LanNetworkManagerImp::handleSearch()
 {
     std::string text;
     sockaddr_in from{};
@@ -390,7 +390,7 @@ void RakNetNetworkManagerImp::handleSearch()
     }
 }
 
-void RakNetNetworkManagerImp::handleGameServer()
+void LanNetworkManagerImp::handleGameServer()
 {
     ENetEvent event;
     while (gameServer && enet_host_service(gameServer, &event, 0) > 0) {
@@ -430,11 +430,11 @@ void RakNetNetworkManagerImp::handleGameServer()
     }
 }
 
-void RakNetNetworkManagerImp::handleGameClient()
+void LanNetworkManagerImp::handleGameClient()
 {
     if (failurePending) {
         failurePending = false;
-        frameListener->removeHandler(&RakNetNetworkManagerImp::handleGameClient);
+        frameListener->removeHandler(&LanNetworkManagerImp::handleGameClient);
         raiseNetworkEvent(NetworkEvent::CONNECTION_FAILED, serverAddress);
         return;
     }
@@ -458,7 +458,7 @@ void RakNetNetworkManagerImp::handleGameClient()
             clientConnected = false;
             enet_host_destroy(gameClient);
             gameClient = nullptr;
-            frameListener->removeHandler(&RakNetNetworkManagerImp::handleGameClient);
+            frameListener->removeHandler(&LanNetworkManagerImp::handleGameClient);
             if (!wasConnected) {
                 std::cout << "ID_CONNECTION_ATTEMPT_FAILED" << std::endl;
                 raiseNetworkEvent(NetworkEvent::CONNECTION_FAILED, serverAddress);
@@ -482,7 +482,7 @@ void RakNetNetworkManagerImp::handleGameClient()
     }
 }
 
-void RakNetNetworkManagerImp::raiseNetworkEvent(const std::string& type, const std::string& message)
+void LanNetworkManagerImp::raiseNetworkEvent(const std::string& type, const std::string& message)
 {
     NetworkEvent event(type, message);
     raise(&event, true);
@@ -490,7 +490,7 @@ void RakNetNetworkManagerImp::raiseNetworkEvent(const std::string& type, const s
 
 // ---- sending ---------------------------------------------------------------------------------
 
-void RakNetNetworkManagerImp::send(std::uint8_t id, const BitStream& payload)
+void LanNetworkManagerImp::send(std::uint8_t id, const BitStream& payload)
 {
     BitStream message;
     message.WriteBits(&id, 8);
@@ -512,13 +512,13 @@ void RakNetNetworkManagerImp::send(std::uint8_t id, const BitStream& payload)
         sendTo(gameClient, server);
 }
 
-void RakNetNetworkManagerImp::sendChat(const std::string& text)
+void LanNetworkManagerImp::sendChat(const std::string& text)
 {
     std::cout << "Sending chat" << std::endl;
     send(ID_CHAT, textPayload(text));
 }
 
-void RakNetNetworkManagerImp::sendReady(bool ready)
+void LanNetworkManagerImp::sendReady(bool ready)
 {
     std::cout << "Sending ready" << (ready ? 1 : 0) << std::endl;
     BitStream payload;
@@ -526,14 +526,14 @@ void RakNetNetworkManagerImp::sendReady(bool ready)
     send(ID_READY, payload);
 }
 
-void RakNetNetworkManagerImp::sendStart(const std::string& levelName)
+void LanNetworkManagerImp::sendStart(const std::string& levelName)
 {
     std::cout << "Sending start" << std::endl;
     send(ID_START, textPayload(levelName));
     beginGame();
 }
 
-void RakNetNetworkManagerImp::sendResult(const std::string& result)
+void LanNetworkManagerImp::sendResult(const std::string& result)
 {
     std::cout << "Sending result" << std::endl;
     send(ID_RESULT, textPayload(result));
@@ -542,7 +542,7 @@ void RakNetNetworkManagerImp::sendResult(const std::string& result)
 
 // ---- receiving -------------------------------------------------------------------------------
 
-void RakNetNetworkManagerImp::receiveMessage(const unsigned char* data, std::size_t length)
+void LanNetworkManagerImp::receiveMessage(const unsigned char* data, std::size_t length)
 {
     if (!data || length == 0)
         return;
@@ -591,17 +591,17 @@ void RakNetNetworkManagerImp::receiveMessage(const unsigned char* data, std::siz
 
 // ---- games and block transfer ----------------------------------------------------------------
 
-void RakNetNetworkManagerImp::beginGame()
+void LanNetworkManagerImp::beginGame()
 {
     endGame();
     phase = Phase::STARTING;
 }
 
-void RakNetNetworkManagerImp::endGame()
+void LanNetworkManagerImp::endGame()
 {
     detachFromLevel();
     if (sendingPlayerUpdates && frameListener)
-        frameListener->removeHandler(&RakNetNetworkManagerImp::sendPlayerUpdate);
+        frameListener->removeHandler(&LanNetworkManagerImp::sendPlayerUpdate);
     sendingPlayerUpdates = false;
     frameCounter = 0;
     receivedBlocks.clear();
@@ -611,24 +611,24 @@ void RakNetNetworkManagerImp::endGame()
     phase = Phase::LOBBY;
 }
 
-OgreLevel* RakNetNetworkManagerImp::currentLevel() const
+OgreLevel* LanNetworkManagerImp::currentLevel() const
 {
     return dynamic_cast<OgreLevel*>(LevelContext::playedLevel());
 }
 
-void RakNetNetworkManagerImp::attachToLevel()
+void LanNetworkManagerImp::attachToLevel()
 {
     OgreLevel* level = currentLevel();
     if (!level)
         return;
     detachFromLevel();
     attachedLevel = level;
-    level->addEventListener(LevelEvent::BLOCK_CLOSED, this, &RakNetNetworkManagerImp::blockClosed);
-    level->addEventListener(LevelEvent::BLOCK_LOADED, this, &RakNetNetworkManagerImp::blockLoaded);
+    level->addEventListener(LevelEvent::BLOCK_CLOSED, this, &LanNetworkManagerImp::blockClosed);
+    level->addEventListener(LevelEvent::BLOCK_LOADED, this, &LanNetworkManagerImp::blockLoaded);
     phase = Phase::PLAYING;
 }
 
-void RakNetNetworkManagerImp::detachFromLevel()
+void LanNetworkManagerImp::detachFromLevel()
 {
     // A level that is no longer the current one may be gone already.
     if (attachedLevel && attachedLevel == currentLevel())
@@ -636,7 +636,7 @@ void RakNetNetworkManagerImp::detachFromLevel()
     attachedLevel = nullptr;
 }
 
-void RakNetNetworkManagerImp::sendBlock(LevelBlock* block)
+void LanNetworkManagerImp::sendBlock(LevelBlock* block)
 {
     std::cout << "Sending block" << std::endl;
     if (!block)
@@ -649,7 +649,7 @@ void RakNetNetworkManagerImp::sendBlock(LevelBlock* block)
     BitStream payload;
     writeName(payload, name);
     for (GameObject* object : block->getObjects()) {
-        RaknetNetworkComponent* component = networkComponentOf(object);
+        ReplicatingNetworkComponent* component = networkComponentOf(object);
         if (!component)
             continue;
         const std::string componentName = component->getID();
@@ -661,7 +661,7 @@ void RakNetNetworkManagerImp::sendBlock(LevelBlock* block)
     send(ID_LEVEL_BLOCK, payload);
 }
 
-void RakNetNetworkManagerImp::blockClosed(Event* e)
+void LanNetworkManagerImp::blockClosed(Event* e)
 {
     auto* event = dynamic_cast<LevelEvent*>(e);
     OgreLevel* level = currentLevel();
@@ -674,7 +674,7 @@ void RakNetNetworkManagerImp::blockClosed(Event* e)
     sendBlock(event->getBlock());
 }
 
-void RakNetNetworkManagerImp::blockLoaded(Event* e)
+void LanNetworkManagerImp::blockLoaded(Event* e)
 {
     auto* event = dynamic_cast<LevelEvent*>(e);
     if (!event || !event->getBlock())
@@ -692,13 +692,13 @@ void RakNetNetworkManagerImp::blockLoaded(Event* e)
     }
 }
 
-void RakNetNetworkManagerImp::receivePlayerUpdate(BitStream& payload)
+void LanNetworkManagerImp::receivePlayerUpdate(BitStream& payload)
 {
     OgreLevel* level = currentLevel();
     if (!level)
         return;
     GameObject* other = level->getOtherPlayer();
-    RaknetNetworkComponent* component = networkComponentOf(other);
+    ReplicatingNetworkComponent* component = networkComponentOf(other);
     LevelBlock* block = level->getLoadedBlock(currentBlockName);
     if (!component || !block || component->isIgnoringUpdates())
         return;
@@ -713,7 +713,7 @@ void RakNetNetworkManagerImp::receivePlayerUpdate(BitStream& payload)
     }
 }
 
-void RakNetNetworkManagerImp::receiveBlock(BitStream& payload)
+void LanNetworkManagerImp::receiveBlock(BitStream& payload)
 {
     std::string name;
     if (!readName(payload, name))
@@ -730,15 +730,15 @@ void RakNetNetworkManagerImp::receiveBlock(BitStream& payload)
     }
 }
 
-void RakNetNetworkManagerImp::checkSending()
+void LanNetworkManagerImp::checkSending()
 {
     OgreLevel* level = currentLevel();
     GameObject* other = level ? level->getOtherPlayer() : nullptr;
-    RaknetNetworkComponent* otherComponent = networkComponentOf(other);
+    ReplicatingNetworkComponent* otherComponent = networkComponentOf(other);
     if (sendingPlayerUpdates) {
         std::cout << "Stop sending player updates" << std::endl;
         sendingPlayerUpdates = false;
-        frameListener->removeHandler(&RakNetNetworkManagerImp::sendPlayerUpdate);
+        frameListener->removeHandler(&LanNetworkManagerImp::sendPlayerUpdate);
         // The other player is somewhere this side cannot follow: park it out of sight.
         if (otherComponent) {
             otherComponent->setIgnoreUpdates(true);
@@ -751,7 +751,7 @@ void RakNetNetworkManagerImp::checkSending()
         // side's current block, both players are in the same part of the level.
         std::cout << "Start sending player updates" << std::endl;
         otherReported = false;
-        frameListener->addHandler(&RakNetNetworkManagerImp::sendPlayerUpdate);
+        frameListener->addHandler(&LanNetworkManagerImp::sendPlayerUpdate);
         sendingPlayerUpdates = true;
         // Both sides are in step again: the other player's updates count again.
         if (otherComponent)
@@ -759,11 +759,11 @@ void RakNetNetworkManagerImp::checkSending()
     }
 }
 
-void RakNetNetworkManagerImp::sendPlayerUpdate()
+void LanNetworkManagerImp::sendPlayerUpdate()
 {
     if (frameCounter > 2) {
         OgreLevel* level = currentLevel();
-        if (RaknetNetworkComponent* component =
+        if (ReplicatingNetworkComponent* component =
                 networkComponentOf(level ? level->getActivePlayer() : nullptr)) {
             BitStream payload;
             component->serialize(payload);
@@ -774,7 +774,7 @@ void RakNetNetworkManagerImp::sendPlayerUpdate()
     ++frameCounter;
 }
 
-void RakNetNetworkManagerImp::applyBlock(BitStream stream)
+void LanNetworkManagerImp::applyBlock(BitStream stream)
 {
     std::cout << "Deserialize stream: " << static_cast<const void*>(&stream) << std::endl;
     OgreLevel* level = currentLevel();
@@ -806,11 +806,11 @@ void RakNetNetworkManagerImp::applyBlock(BitStream stream)
                 }
             }
         }
-        RaknetNetworkComponent* component = networkComponentOf(object);
+        ReplicatingNetworkComponent* component = networkComponentOf(object);
         if (!component) {
             // The record's layout gives its length: the rest of the block still applies.
             std::cout << "Houston, we have a problem: " << componentName << std::endl;
-            if (!RaknetNetworkComponent::skipState(stream))
+            if (!ReplicatingNetworkComponent::skipState(stream))
                 return;
             continue;
         }

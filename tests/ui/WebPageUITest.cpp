@@ -10,16 +10,16 @@
 #include "core/ComponentFamily.h"
 #include "core/GameObjectCollection.h"
 #include "core/LevelEvent.h"
-#include "gestures/GestureCapture.h"
 #include "core/NetworkEvent.h"
+#include "gestures/GestureCapture.h"
 #include "level/OgreLevel.h"
 #include "network/NetworkManager.h"
-#include "network/RaknetNetworkComponent.h"
+#include "network/ReplicatingNetworkComponent.h"
 #include "tests/support/LevelRun.h"
 #include "tests/ui/FakeWebCore.h"
 #include "tests/ui/UiStage.h"
-#include "ui/AwesomiumUI.h"
 #include "ui/GamePages.h"
+#include "ui/WebPageUI.h"
 
 #include <OGRE/OgreHardwarePixelBuffer.h>
 #include <OGRE/OgreMaterialManager.h>
@@ -50,7 +50,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 
-class AwesomiumUITest : public testing::Test {
+class WebPageUITest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<UiStage> stage;
 };
 
-TEST_F(AwesomiumUITest, StartsOnTheStartMenuWithEveryPageAndItsCallbacks)
+TEST_F(WebPageUITest, StartsOnTheStartMenuWithEveryPageAndItsCallbacks)
 {
     UiStage& s = *stage;
     EXPECT_EQ(s.ui->getCurrentViewName(), "start");
@@ -89,7 +89,7 @@ struct FlowCase {
     std::string shown;
 };
 
-TEST_F(AwesomiumUITest, CallbacksMoveBetweenPages)
+TEST_F(WebPageUITest, CallbacksMoveBetweenPages)
 {
     const FlowCase cases[] = {
         {{"begin_options"}, "startOptions"},
@@ -126,7 +126,7 @@ TEST_F(AwesomiumUITest, CallbacksMoveBetweenPages)
     }
 }
 
-TEST_F(AwesomiumUITest, LevelListsComeFromTheLevelFolderEachTime)
+TEST_F(WebPageUITest, LevelListsComeFromTheLevelFolderEachTime)
 {
     UiStage& s = *stage;
     s.clearLogs();
@@ -152,7 +152,7 @@ TEST_F(AwesomiumUITest, LevelListsComeFromTheLevelFolderEachTime)
     EXPECT_TRUE(s.ui->isHostLobbyPrepared());
 }
 
-TEST_F(AwesomiumUITest, ReadyStatesEnableTheStartOnlyWhenBothAreReady)
+TEST_F(WebPageUITest, ReadyStatesEnableTheStartOnlyWhenBothAreReady)
 {
     UiStage& s = *stage;
     s.call("menu_startServer");
@@ -180,7 +180,7 @@ TEST_F(AwesomiumUITest, ReadyStatesEnableTheStartOnlyWhenBothAreReady)
 
 // Either side of a two-player game: both players stay, this side's own one is played and the
 // other is only moved by the network.
-TEST_F(AwesomiumUITest, ATwoPlayerGameKeepsBothPlayersAndPlaysTheOwnOne)
+TEST_F(WebPageUITest, ATwoPlayerGameKeepsBothPlayersAndPlaysTheOwnOne)
 {
     using Role = Lumbra::GameSession::Role;
     struct Side {
@@ -219,7 +219,7 @@ TEST_F(AwesomiumUITest, ATwoPlayerGameKeepsBothPlayersAndPlaysTheOwnOne)
         EXPECT_EQ(level.getActivePlayer(), own);
         EXPECT_EQ(level.getOtherPlayer(), other);
         for (Lumbra::GameObject* player : {own, other}) {
-            auto* component = dynamic_cast<Lumbra::RaknetNetworkComponent*>(
+            auto* component = dynamic_cast<Lumbra::ReplicatingNetworkComponent*>(
                 player->getComponent(Lumbra::ComponentFamily::NETWORK));
             ASSERT_NE(component, nullptr) << player->getID();
             EXPECT_EQ(component->getID(), player->getID() + "networkComponent");
@@ -243,7 +243,7 @@ TEST_F(AwesomiumUITest, ATwoPlayerGameKeepsBothPlayersAndPlaysTheOwnOne)
 }
 
 // How a two-player game ends on this side, and that nothing afterwards ends it again.
-TEST_F(AwesomiumUITest, ATwoPlayerGameEndsOnceWithItsPage)
+TEST_F(WebPageUITest, ATwoPlayerGameEndsOnceWithItsPage)
 {
     struct EndCase {
         const char* name;
@@ -307,7 +307,7 @@ TEST_F(AwesomiumUITest, ATwoPlayerGameEndsOnceWithItsPage)
     }
 }
 
-TEST_F(AwesomiumUITest, TheLobbiesTellOfFailedConnectionsAndPlayersWhoLeave)
+TEST_F(WebPageUITest, TheLobbiesTellOfFailedConnectionsAndPlayersWhoLeave)
 {
     UiStage& s = *stage;
     s.call("menu_joinServer");
@@ -351,7 +351,7 @@ struct MouseCase {
     std::vector<std::string> injected;
 };
 
-TEST_F(AwesomiumUITest, MouseReachesThePageAsMovesClicksAndWheelSteps)
+TEST_F(WebPageUITest, MouseReachesThePageAsMovesClicksAndWheelSteps)
 {
     UiStage& s = *stage;
     const MouseCase moves[] = {
@@ -390,7 +390,7 @@ TEST_F(AwesomiumUITest, MouseReachesThePageAsMovesClicksAndWheelSteps)
     EXPECT_THAT(s.view("start").input, ElementsAre("move 500,289", "down 0", "up 0"));
 }
 
-TEST_F(AwesomiumUITest, KeysReachThePageEvenWhileTheGameIsDeniedThem)
+TEST_F(WebPageUITest, KeysReachThePageEvenWhileTheGameIsDeniedThem)
 {
     UiStage& s = *stage;
     s.startLevel("tutorial");
@@ -438,7 +438,7 @@ TEST_F(AwesomiumUITest, KeysReachThePageEvenWhileTheGameIsDeniedThem)
                 Contains("window.frames['frameChat'].addChat(line) [line=it's me]"));
 }
 
-TEST_F(AwesomiumUITest, FunctionKeysAndTheChatKeyOutsideTheGame)
+TEST_F(WebPageUITest, FunctionKeysAndTheChatKeyOutsideTheGame)
 {
     UiStage& s = *stage;
     auto release = [&](OIS::KeyCode code) {
@@ -457,7 +457,7 @@ TEST_F(AwesomiumUITest, FunctionKeysAndTheChatKeyOutsideTheGame)
     EXPECT_THAT(s.view("start").input, ElementsAre("keyup 62", "zoomIn", "keyup 63", "zoomOut"));
 }
 
-TEST_F(AwesomiumUITest, HudFollowsThePlayer)
+TEST_F(WebPageUITest, HudFollowsThePlayer)
 {
     UiStage& s = *stage;
     s.startLevel("tutorial");
@@ -485,7 +485,7 @@ TEST_F(AwesomiumUITest, HudFollowsThePlayer)
     EXPECT_THAT(s.view("game").scripts, Contains("window.frames['frameHealth'].changeValue(100);"));
 }
 
-TEST_F(AwesomiumUITest, DefeatAndVictoryShowTheirPageOnce)
+TEST_F(WebPageUITest, DefeatAndVictoryShowTheirPageOnce)
 {
     UiStage& s = *stage;
     s.startLevel("tutorial");
@@ -524,7 +524,7 @@ TEST_F(AwesomiumUITest, DefeatAndVictoryShowTheirPageOnce)
     }
 }
 
-TEST_F(AwesomiumUITest, ASecondStartLeavesNothingOfTheFirstGame)
+TEST_F(WebPageUITest, ASecondStartLeavesNothingOfTheFirstGame)
 {
     UiStage& s = *stage;
     auto counts = [&] {
@@ -543,7 +543,7 @@ TEST_F(AwesomiumUITest, ASecondStartLeavesNothingOfTheFirstGame)
     EXPECT_EQ(s.view("game").scripts.size(), 1u);
 }
 
-TEST_F(AwesomiumUITest, ALevelThatCannotBeBuiltLeadsBackToTheStartMenu)
+TEST_F(WebPageUITest, ALevelThatCannotBeBuiltLeadsBackToTheStartMenu)
 {
     UiStage& s = *stage;
     s.call("startLevel", {"nosuchlevel"});
@@ -553,7 +553,7 @@ TEST_F(AwesomiumUITest, ALevelThatCannotBeBuiltLeadsBackToTheStartMenu)
     EXPECT_EQ(s.ui->getCurrentViewName(), "start");
 }
 
-TEST_F(AwesomiumUITest, ExitEndsTheLoopAfterTheFrame)
+TEST_F(WebPageUITest, ExitEndsTheLoopAfterTheFrame)
 {
     stage->call("menu_exit");
     EXPECT_TRUE(stage->control->isQuit());
@@ -567,7 +567,7 @@ Ogre::Image textureImage()
     return image;
 }
 
-TEST_F(AwesomiumUITest, ThePagesPixelsCoverTheSceneAsPremultipliedColour)
+TEST_F(WebPageUITest, ThePagesPixelsCoverTheSceneAsPremultipliedColour)
 {
     UiStage& s = *stage;
     // Half-transparent red, premultiplied, adds its red to half the scene behind; blending it as
@@ -592,7 +592,7 @@ TEST_F(AwesomiumUITest, ThePagesPixelsCoverTheSceneAsPremultipliedColour)
     EXPECT_EQ(start.renders, renders + 1);
 }
 
-TEST_F(AwesomiumUITest, AResizedWindowGetsAFilledTextureAndResizedViews)
+TEST_F(WebPageUITest, AResizedWindowGetsAFilledTextureAndResizedViews)
 {
     UiStage& s = *stage;
     FakeWebView& start = s.view("start");

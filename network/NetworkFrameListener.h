@@ -6,16 +6,16 @@
 
 namespace Lumbra {
 
-class RakNetNetworkManagerImp;
+class LanNetworkManagerImp;
 
 // Runs the network layer's per-frame handlers at frame end, in the order they were added, so
 // every network event reaches the game on the main thread between frames.
-class RaknetFrameListener : public Ogre::FrameListener {
+class NetworkFrameListener : public Ogre::FrameListener {
 public:
-    using Handler = void (RakNetNetworkManagerImp::*)();
+    using Handler = void (LanNetworkManagerImp::*)();
 
-    explicit RaknetFrameListener(RakNetNetworkManagerImp& imp);
-    ~RaknetFrameListener() override;
+    explicit NetworkFrameListener(LanNetworkManagerImp& imp);
+    ~NetworkFrameListener() override;
 
     // A handler is listed once; adding it again keeps its place.
     void addHandler(Handler handler);
@@ -27,7 +27,7 @@ public:
     bool frameEnded(const Ogre::FrameEvent& event) override;
 
 private:
-    RakNetNetworkManagerImp& imp;
+    LanNetworkManagerImp& imp;
     std::vector<Handler> handlers;
 };
 

@@ -10,14 +10,14 @@ class Event;
 
 // Plays the owner's named sounds through the sound manager: jumps, swings, hurts, deaths,
 // pickups and pops; walking unmutes the shared footstep loop while the owner walks.
-class FmodSoundComponent : public SoundComponent {
+class MixerSoundComponent : public SoundComponent {
 public:
     // An enemy raises its attack every frame the player is in reach: one swing, one "Woosh".
     static constexpr double SWING_SECONDS = 0.8;
 
-    explicit FmodSoundComponent(std::string id);
+    explicit MixerSoundComponent(std::string id);
     // Deleted while owned: leaves no listener behind and stops counting as a walker.
-    ~FmodSoundComponent() override;
+    ~MixerSoundComponent() override;
 
     void beforeOwnerChange() override;
     void afterOwnerChange() override;

@@ -1,32 +1,32 @@
-#include "network/RaknetFrameListener.h"
+#include "network/NetworkFrameListener.h"
 
-#include "network/RakNetNetworkManagerImp.h"
+#include "network/LanNetworkManagerImp.h"
 
 #include <algorithm>
 
 namespace Lumbra {
 
-RaknetFrameListener::RaknetFrameListener(RakNetNetworkManagerImp& imp) : imp(imp) {}
+NetworkFrameListener::NetworkFrameListener(LanNetworkManagerImp& imp) : imp(imp) {}
 
-RaknetFrameListener::~RaknetFrameListener() = default;
+NetworkFrameListener::~NetworkFrameListener() = default;
 
-void RaknetFrameListener::addHandler(Handler handler)
+void NetworkFrameListener::addHandler(Handler handler)
 {
     if (!hasHandler(handler))
         handlers.push_back(handler);
 }
 
-void RaknetFrameListener::removeHandler(Handler handler)
+void NetworkFrameListener::removeHandler(Handler handler)
 {
     handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
 }
 
-bool RaknetFrameListener::hasHandler(Handler handler) const
+bool NetworkFrameListener::hasHandler(Handler handler) const
 {
     return std::find(handlers.begin(), handlers.end(), handler) != handlers.end();
 }
 
-void RaknetFrameListener::runHandlers()
+void NetworkFrameListener::runHandlers()
 {
     const std::vector<Handler> snapshot = handlers;
     for (Handler handler : snapshot)
@@ -34,7 +34,7 @@ void RaknetFrameListener::runHandlers()
             (imp.*handler)();
 }
 
-bool RaknetFrameListener::frameEnded(const Ogre::FrameEvent&)
+bool NetworkFrameListener::frameEnded(const Ogre::FrameEvent&)
 {
     runHandlers();
     return true;

@@ -2,16 +2,16 @@
 // A trigger volume over Bullet: objects entering and leaving its box raise
 // "Lumbra::TriggerEvent::ENTER" and "Lumbra::TriggerEvent::LEAVE" on the owner.
 #include "physics/BulletTrigger.h"
-#include "physics/PhysXPhysicsComponent.h"
+#include "physics/RigidBodyComponent.h"
 
 #include <map>
 
 namespace Lumbra {
 
-class TriggerPhysXPhysicsComponent : public PhysXPhysicsComponent, public IBulletTriggerCallback {
+class TriggerBodyComponent : public RigidBodyComponent, public IBulletTriggerCallback {
 public:
-    explicit TriggerPhysXPhysicsComponent(std::string id);
-    ~TriggerPhysXPhysicsComponent() override;
+    explicit TriggerBodyComponent(std::string id);
+    ~TriggerBodyComponent() override;
 
     void afterOwnerChange() override {}
     void createInScene(BulletScene* scene) override;

@@ -1,12 +1,12 @@
 #pragma once
 // A static box of a given size at a given world position, over Bullet.
-#include "physics/PhysXPhysicsComponent.h"
+#include "physics/RigidBodyComponent.h"
 
 namespace Lumbra {
 
-class StaticWallPhysXPhysicsComponent : public PhysXPhysicsComponent {
+class StaticWallBodyComponent : public RigidBodyComponent {
 public:
-    explicit StaticWallPhysXPhysicsComponent(std::string id);
+    explicit StaticWallBodyComponent(std::string id);
 
     void afterOwnerChange() override {}
     void createInScene(BulletScene* scene) override;

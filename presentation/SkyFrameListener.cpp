@@ -1,4 +1,4 @@
-#include "presentation/CaelumFrameListener.h"
+#include "presentation/SkyFrameListener.h"
 
 #include "presentation/SkySystem.h"
 
@@ -14,7 +14,7 @@ constexpr double kTimeScale = 128.0;
 
 } // namespace
 
-CaelumFrameListener::CaelumFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
+SkyFrameListener::SkyFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
     : sceneManager(camera->getSceneManager()), renderWindow(window)
 {
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
@@ -30,7 +30,7 @@ CaelumFrameListener::CaelumFrameListener(Ogre::RenderWindow* window, Ogre::Camer
     root->addFrameListener(skySystem.get());
 }
 
-CaelumFrameListener::~CaelumFrameListener()
+SkyFrameListener::~SkyFrameListener()
 {
     if (skySystem)
         skySystem->shutdown();

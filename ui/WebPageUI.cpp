@@ -1,4 +1,4 @@
-#include "ui/AwesomiumUI.h"
+#include "ui/WebPageUI.h"
 
 #include "base/Config.h"
 #include "base/HostSystem.h"
@@ -81,10 +81,9 @@ void premultipliedBlending(Ogre::Pass* pass)
 
 } // namespace
 
-AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
-                         Ogre::SceneManager* sceneManager, std::function<void()> quit,
-                         SideScrollingCamera* camera, BulletScene* physicsScene,
-                         LevelSession* session, WebCore* webCore)
+WebPageUI::WebPageUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneManager* sceneManager,
+                     std::function<void()> quit, SideScrollingCamera* camera,
+                     BulletScene* physicsScene, LevelSession* session, WebCore* webCore)
     : window(window), root(root), sceneManager(sceneManager), quit(std::move(quit)), camera(camera),
       physicsScene(physicsScene), session(session)
 {
@@ -118,17 +117,16 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
     showView("empty");
 
     if (NetworkManager* net = network()) {
-        net->addEventListener(NetworkEvent::CHAT, this, &AwesomiumUI::remoteChatReceived);
-        net->addEventListener(NetworkEvent::READY, this, &AwesomiumUI::readyReceived);
-        net->addEventListener(NetworkEvent::UNREADY, this, &AwesomiumUI::unreadyReceived);
-        net->addEventListener(NetworkEvent::PLAYER_JOINED, this, &AwesomiumUI::playerJoined);
-        net->addEventListener(NetworkEvent::SERVER_STARTED, this, &AwesomiumUI::serverStarted);
-        net->addEventListener(NetworkEvent::NEW_SERVER, this, &AwesomiumUI::newServer);
+        net->addEventListener(NetworkEvent::CHAT, this, &WebPageUI::remoteChatReceived);
+        net->addEventListener(NetworkEvent::READY, this, &WebPageUI::readyReceived);
+        net->addEventListener(NetworkEvent::UNREADY, this, &WebPageUI::unreadyReceived);
+        net->addEventListener(NetworkEvent::PLAYER_JOINED, this, &WebPageUI::playerJoined);
+        net->addEventListener(NetworkEvent::SERVER_STARTED, this, &WebPageUI::serverStarted);
+        net->addEventListener(NetworkEvent::NEW_SERVER, this, &WebPageUI::newServer);
         // Once for the whole run: every game's result arrives through the same listener.
-        net->addEventListener(NetworkEvent::RESULT, this, &AwesomiumUI::resultReceived);
-        net->addEventListener(NetworkEvent::CONNECTION_FAILED, this,
-                              &AwesomiumUI::connectionFailed);
-        net->addEventListener(NetworkEvent::PLAYER_LEFT, this, &AwesomiumUI::playerLeft);
+        net->addEventListener(NetworkEvent::RESULT, this, &WebPageUI::resultReceived);
+        net->addEventListener(NetworkEvent::CONNECTION_FAILED, this, &WebPageUI::connectionFailed);
+        net->addEventListener(NetworkEvent::PLAYER_LEFT, this, &WebPageUI::playerLeft);
     }
 
     if (sceneManager) {
@@ -148,7 +146,7 @@ AwesomiumUI::AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root,
     session->onLevelBuilt = [this](OgreLevel&) { attachLevelToNetwork(); };
 }
 
-AwesomiumUI::~AwesomiumUI()
+WebPageUI::~WebPageUI()
 {
     endCapture();
     delete editors;
@@ -191,7 +189,7 @@ AwesomiumUI::~AwesomiumUI()
 
 // --- Views -------------------------------------------------------------------------------------
 
-void AwesomiumUI::createView(const std::string& name)
+void WebPageUI::createView(const std::string& name)
 {
     if (views.count(name))
         return;
@@ -204,13 +202,13 @@ void AwesomiumUI::createView(const std::string& name)
     views[name] = view;
 }
 
-WebView* AwesomiumUI::getView(const std::string& name) const
+WebView* WebPageUI::getView(const std::string& name) const
 {
     auto it = views.find(name);
     return it == views.end() ? nullptr : it->second;
 }
 
-void AwesomiumUI::loadPage(const std::string& name, const std::string& page)
+void WebPageUI::loadPage(const std::string& name, const std::string& page)
 {
     if (WebView* view = getView(name)) {
         view->loadFile(page);
@@ -218,19 +216,19 @@ void AwesomiumUI::loadPage(const std::string& name, const std::string& page)
     }
 }
 
-void AwesomiumUI::registerCallback(const std::string& name, const std::string& callback)
+void WebPageUI::registerCallback(const std::string& name, const std::string& callback)
 {
     if (WebView* view = getView(name))
         view->setCallback(callback);
 }
 
-void AwesomiumUI::makeTransparent(const std::string& name)
+void WebPageUI::makeTransparent(const std::string& name)
 {
     if (WebView* view = getView(name))
         view->setTransparent(true);
 }
 
-void AwesomiumUI::showView(const std::string& name)
+void WebPageUI::showView(const std::string& name)
 {
     WebView* view = getView(name);
     if (!view)
@@ -256,21 +254,21 @@ void AwesomiumUI::showView(const std::string& name)
         copyCurrentView();
 }
 
-void AwesomiumUI::runScript(const std::string& name, const std::string& script)
+void WebPageUI::runScript(const std::string& name, const std::string& script)
 {
     if (WebView* view = getView(name))
         view->executeJavascript(script);
 }
 
-void AwesomiumUI::callScript(const std::string& name, const std::string& body,
-                             const WebView::Arguments& arguments)
+void WebPageUI::callScript(const std::string& name, const std::string& body,
+                           const WebView::Arguments& arguments)
 {
     if (WebView* view = getView(name))
         view->callJavascript(body, arguments);
 }
 
-void AwesomiumUI::setViewProperty(const std::string& name, const std::string& property,
-                                  const std::string& value)
+void WebPageUI::setViewProperty(const std::string& name, const std::string& property,
+                                const std::string& value)
 {
     if (WebView* view = getView(name))
         view->setProperty(property, value);
@@ -278,7 +276,7 @@ void AwesomiumUI::setViewProperty(const std::string& name, const std::string& pr
 
 // --- Texture and overlay -----------------------------------------------------------------------
 
-void AwesomiumUI::createTexture()
+void WebPageUI::createTexture()
 {
     Ogre::TextureManager::getSingleton().createManual(TEXTURE, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D,
                                                       width, height, 0, Ogre::PF_A8R8G8B8,
@@ -286,7 +284,7 @@ void AwesomiumUI::createTexture()
 }
 
 template <typename Write>
-void AwesomiumUI::writeTexture(Write write)
+void WebPageUI::writeTexture(Write write)
 {
     Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(TEXTURE);
     if (!texture)
@@ -300,20 +298,20 @@ void AwesomiumUI::writeTexture(Write write)
     buffer->unlock();
 }
 
-void AwesomiumUI::fillTexture(unsigned char value)
+void WebPageUI::fillTexture(unsigned char value)
 {
     writeTexture([value](unsigned char* data, int rowSpan, int rows) {
         std::memset(data, value, static_cast<std::size_t>(rowSpan) * rows);
     });
 }
 
-void AwesomiumUI::attachTexture(Ogre::Pass* pass)
+void WebPageUI::attachTexture(Ogre::Pass* pass)
 {
     pass->createTextureUnitState(TEXTURE)->setTextureFiltering(Ogre::FO_NONE, Ogre::FO_NONE,
                                                                Ogre::FO_NONE);
 }
 
-void AwesomiumUI::createMaterialsAndOverlay()
+void WebPageUI::createMaterialsAndOverlay()
 {
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     Ogre::MaterialPtr material = materials.create(MATERIAL, Ogre::RGN_DEFAULT);
@@ -344,7 +342,7 @@ void AwesomiumUI::createMaterialsAndOverlay()
     overlay->show();
 }
 
-void AwesomiumUI::copyCurrentView()
+void WebPageUI::copyCurrentView()
 {
     if (!currentView)
         return;
@@ -354,7 +352,7 @@ void AwesomiumUI::copyCurrentView()
         pendingPainted = true;
 }
 
-bool AwesomiumUI::frameStarted(const Ogre::FrameEvent&)
+bool WebPageUI::frameStarted(const Ogre::FrameEvent&)
 {
     if (currentView && currentView->isDirty())
         copyCurrentView();
@@ -374,7 +372,7 @@ bool AwesomiumUI::frameStarted(const Ogre::FrameEvent&)
     return true;
 }
 
-void AwesomiumUI::windowResized(Ogre::RenderWindow* resized)
+void WebPageUI::windowResized(Ogre::RenderWindow* resized)
 {
     Ogre::Viewport* viewport = resized ? resized->getViewport(0) : nullptr;
     if (!viewport)
@@ -400,7 +398,7 @@ void AwesomiumUI::windowResized(Ogre::RenderWindow* resized)
 
 // --- Input -------------------------------------------------------------------------------------
 
-bool AwesomiumUI::mouseMoved(const OIS::MouseEvent& e)
+bool WebPageUI::mouseMoved(const OIS::MouseEvent& e)
 {
     if (!currentView)
         return true;
@@ -413,20 +411,20 @@ bool AwesomiumUI::mouseMoved(const OIS::MouseEvent& e)
 
 // OIS reports a move only after the buttons of the same batch of events: a click made right
 // after moving must land where the pointer is now, not where the last move left it.
-void AwesomiumUI::catchUpPointer(const OIS::MouseEvent& e)
+void WebPageUI::catchUpPointer(const OIS::MouseEvent& e)
 {
     if (e.state.X.abs != pointerX || e.state.Y.abs != pointerY)
         movePointer(e.state.X.abs, e.state.Y.abs);
 }
 
-void AwesomiumUI::movePointer(int x, int y)
+void WebPageUI::movePointer(int x, int y)
 {
     pointerX = x;
     pointerY = y;
     currentView->injectMouseMove(x, y);
 }
 
-bool AwesomiumUI::mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id)
+bool WebPageUI::mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id)
 {
     if (currentView && id == OIS::MB_Left) {
         catchUpPointer(e);
@@ -435,7 +433,7 @@ bool AwesomiumUI::mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id)
     return true;
 }
 
-bool AwesomiumUI::mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id)
+bool WebPageUI::mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id)
 {
     if (currentView && id == OIS::MB_Left) {
         catchUpPointer(e);
@@ -446,12 +444,12 @@ bool AwesomiumUI::mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id)
     return true;
 }
 
-bool AwesomiumUI::keyPressed(const OIS::KeyEvent&)
+bool WebPageUI::keyPressed(const OIS::KeyEvent&)
 {
     return true;
 }
 
-bool AwesomiumUI::keyReleased(const OIS::KeyEvent& e)
+bool WebPageUI::keyReleased(const OIS::KeyEvent& e)
 {
     switch (e.key) {
     case OIS::KC_F1:
@@ -484,7 +482,7 @@ bool AwesomiumUI::keyReleased(const OIS::KeyEvent& e)
     return true;
 }
 
-void AwesomiumUI::receiveKeyMessage(const KeyMessage& key)
+void WebPageUI::receiveKeyMessage(const KeyMessage& key)
 {
     if (currentView)
         currentView->injectKeyboardEvent(key);
@@ -495,14 +493,14 @@ void AwesomiumUI::receiveKeyMessage(const KeyMessage& key)
     }
 }
 
-void AwesomiumUI::suspendKeys()
+void WebPageUI::suspendKeys()
 {
     typing = true;
     if (OISControllerManagerImp* imp = OISControllerManagerImp::current())
         imp->setKeyboardBlocked(true);
 }
 
-void AwesomiumUI::resumeKeys()
+void WebPageUI::resumeKeys()
 {
     if (!typing)
         return;
@@ -513,41 +511,41 @@ void AwesomiumUI::resumeKeys()
 
 // --- Callbacks ---------------------------------------------------------------------------------
 
-const std::vector<AwesomiumUI::Callback>& AwesomiumUI::callbacks()
+const std::vector<WebPageUI::Callback>& WebPageUI::callbacks()
 {
     // Compared in this order; the first equal name acts. Most only show another page.
     static const std::vector<Callback> table = {
-        {"begin_singlePlayer", &AwesomiumUI::beginSinglePlayer},
+        {"begin_singlePlayer", &WebPageUI::beginSinglePlayer},
         {"begin_saveGame", nullptr},
         {"begin_loadGame", nullptr},
         {"begin_editor", nullptr, "menuEditor"},
         {"begin_options", nullptr, "startOptions"},
-        {"menu_openStart", &AwesomiumUI::openInGameMenu},
+        {"menu_openStart", &WebPageUI::openInGameMenu},
         {"single_back", nullptr, "start"},
-        {"menu_startServer", &AwesomiumUI::startServer},
-        {"menu_joinServer", &AwesomiumUI::joinServer},
+        {"menu_startServer", &WebPageUI::startServer},
+        {"menu_joinServer", &WebPageUI::joinServer},
         {"menu_closeEditor", nullptr, "game"},
-        {"menu_exit", &AwesomiumUI::exitGame},
-        {"startLevel", &AwesomiumUI::startLevel},
+        {"menu_exit", &WebPageUI::exitGame},
+        {"startLevel", &WebPageUI::startLevel},
         {"menuAfterGameOver", nullptr, "start"},
-        {"begin_backToGame", &AwesomiumUI::backToGame},
-        {"multiplayer_start", &AwesomiumUI::multiplayerStart},
-        {"multiplayer_back", &AwesomiumUI::multiplayerBack},
-        {"multiplayer_ready", &AwesomiumUI::multiplayerReady},
-        {"multiplayer_unready", &AwesomiumUI::multiplayerUnready},
+        {"begin_backToGame", &WebPageUI::backToGame},
+        {"multiplayer_start", &WebPageUI::multiplayerStart},
+        {"multiplayer_back", &WebPageUI::multiplayerBack},
+        {"multiplayer_ready", &WebPageUI::multiplayerReady},
+        {"multiplayer_unready", &WebPageUI::multiplayerUnready},
         {"joinmultiplayer_back", nullptr, "start"},
-        {"joinmultiplayer_ready", &AwesomiumUI::joinReady},
-        {"joinmultiplayer_unready", &AwesomiumUI::joinUnready},
-        {"joinmultiplayer_joinServer", &AwesomiumUI::joinConnect},
-        {"sendChatMessage", &AwesomiumUI::sendChatMessage},
-        {"isTyping", &AwesomiumUI::startTyping},
-        {"editor_back", &AwesomiumUI::editorBack},
+        {"joinmultiplayer_ready", &WebPageUI::joinReady},
+        {"joinmultiplayer_unready", &WebPageUI::joinUnready},
+        {"joinmultiplayer_joinServer", &WebPageUI::joinConnect},
+        {"sendChatMessage", &WebPageUI::sendChatMessage},
+        {"isTyping", &WebPageUI::startTyping},
+        {"editor_back", &WebPageUI::editorBack},
         {"open_backToEditor", nullptr, "menuEditor"},
     };
     return table;
 }
 
-void AwesomiumUI::onCallback(WebView*, const std::string& name, const Arguments& arguments)
+void WebPageUI::onCallback(WebView*, const std::string& name, const Arguments& arguments)
 {
     if (editors && editors->handle(name, arguments))
         return;
@@ -561,7 +559,7 @@ void AwesomiumUI::onCallback(WebView*, const std::string& name, const Arguments&
         }
 }
 
-void AwesomiumUI::fillLevelList(const std::string& view)
+void WebPageUI::fillLevelList(const std::string& view)
 {
     // The levels the factory found in the level folder at start-up: the ones it can build.
     ObjectFactory* factory = ObjectFactory::getSingletonPtr();
@@ -574,14 +572,14 @@ void AwesomiumUI::fillLevelList(const std::string& view)
     }
 }
 
-void AwesomiumUI::beginSinglePlayer(const Arguments&)
+void WebPageUI::beginSinglePlayer(const Arguments&)
 {
     // Filled each time it opens; the page lists each name once.
     fillLevelList("startSinglePlayer");
     showView("startSinglePlayer");
 }
 
-void AwesomiumUI::startServer(const Arguments&)
+void WebPageUI::startServer(const Arguments&)
 {
     if (!hostLobbyPrepared) {
         runScript("startCreateMultiPlayer", "window.frames['frameChatMessage'].setMultiplayer()");
@@ -593,7 +591,7 @@ void AwesomiumUI::startServer(const Arguments&)
     showView("startCreateMultiPlayer");
 }
 
-void AwesomiumUI::joinServer(const Arguments&)
+void WebPageUI::joinServer(const Arguments&)
 {
     runScript("startJoinMultiPlayer", "window.frames['frameChatMessage'].setMultiplayer()");
     if (NetworkManager* net = network())
@@ -602,21 +600,21 @@ void AwesomiumUI::joinServer(const Arguments&)
     showView("startJoinMultiPlayer");
 }
 
-void AwesomiumUI::exitGame(const Arguments&)
+void WebPageUI::exitGame(const Arguments&)
 {
     // The loop ends after this frame.
     if (quit)
         quit();
 }
 
-void AwesomiumUI::startLevel(const Arguments& arguments)
+void WebPageUI::startLevel(const Arguments& arguments)
 {
     if (arguments.empty())
         return;
     showLoading(arguments[0], LevelSession::Role::SINGLE);
 }
 
-void AwesomiumUI::showLoading(const std::string& levelName, LevelSession::Role role)
+void WebPageUI::showLoading(const std::string& levelName, LevelSession::Role role)
 {
     callScript("wait", "changeLevel(level);", {{"level", levelName}});
     showView("wait");
@@ -627,7 +625,7 @@ void AwesomiumUI::showLoading(const std::string& levelName, LevelSession::Role r
     gameStarted = true;
 }
 
-void AwesomiumUI::multiplayerStart(const Arguments&)
+void WebPageUI::multiplayerStart(const Arguments&)
 {
     if (selectedLevel.empty())
         return;
@@ -642,14 +640,14 @@ void AwesomiumUI::multiplayerStart(const Arguments&)
     showLoading(selectedLevel, LevelSession::Role::HOST);
 }
 
-void AwesomiumUI::multiplayerBack(const Arguments&)
+void WebPageUI::multiplayerBack(const Arguments&)
 {
     hostLobbyPrepared = false;
     showView("start");
 }
 
 // This side's ready state, told to the other player and shown by the lobby's two buttons.
-void AwesomiumUI::setOwnReady(const std::string& lobby, bool ready)
+void WebPageUI::setOwnReady(const std::string& lobby, bool ready)
 {
     if (NetworkManager* net = network())
         net->sendReady(ready);
@@ -658,7 +656,7 @@ void AwesomiumUI::setOwnReady(const std::string& lobby, bool ready)
     runScript(lobby, ready ? "disableReady()" : "disableUnready()");
 }
 
-void AwesomiumUI::multiplayerReady(const Arguments& arguments)
+void WebPageUI::multiplayerReady(const Arguments& arguments)
 {
     if (arguments.empty())
         return;
@@ -667,24 +665,24 @@ void AwesomiumUI::multiplayerReady(const Arguments& arguments)
     startCheck();
 }
 
-void AwesomiumUI::multiplayerUnready(const Arguments&)
+void WebPageUI::multiplayerUnready(const Arguments&)
 {
     setOwnReady("startCreateMultiPlayer", false);
     startCheck();
 }
 
-void AwesomiumUI::joinReady(const Arguments&)
+void WebPageUI::joinReady(const Arguments&)
 {
     setOwnReady("startJoinMultiPlayer", true);
     startCheck();
 }
 
-void AwesomiumUI::joinUnready(const Arguments&)
+void WebPageUI::joinUnready(const Arguments&)
 {
     setOwnReady("startJoinMultiPlayer", false);
 }
 
-void AwesomiumUI::joinConnect(const Arguments& arguments)
+void WebPageUI::joinConnect(const Arguments& arguments)
 {
     if (arguments.empty())
         return;
@@ -694,7 +692,7 @@ void AwesomiumUI::joinConnect(const Arguments& arguments)
     runScript("startJoinMultiPlayer", "enableReady();");
 }
 
-void AwesomiumUI::sendChatMessage(const Arguments& arguments)
+void WebPageUI::sendChatMessage(const Arguments& arguments)
 {
     if (arguments.empty())
         return;
@@ -709,17 +707,17 @@ void AwesomiumUI::sendChatMessage(const Arguments& arguments)
     resumeKeys();
 }
 
-void AwesomiumUI::startTyping(const Arguments&)
+void WebPageUI::startTyping(const Arguments&)
 {
     suspendKeys();
 }
 
-void AwesomiumUI::editorBack(const Arguments&)
+void WebPageUI::editorBack(const Arguments&)
 {
     showView(gameStarted ? "startBack" : "start");
 }
 
-void AwesomiumUI::startCheck()
+void WebPageUI::startCheck()
 {
     std::cout << "CheckToStart: " << localReady << " " << remoteReady << " " << hostLobbyPrepared
               << std::endl;
@@ -731,12 +729,12 @@ void AwesomiumUI::startCheck()
 
 // --- Playing -----------------------------------------------------------------------------------
 
-bool AwesomiumUI::startSinglePlayerLevel(const std::string& levelName)
+bool WebPageUI::startSinglePlayerLevel(const std::string& levelName)
 {
     return startPlayingLevel(levelName, LevelSession::Role::SINGLE);
 }
 
-bool AwesomiumUI::startPlayingLevel(const std::string& levelName, LevelSession::Role role)
+bool WebPageUI::startPlayingLevel(const std::string& levelName, LevelSession::Role role)
 {
     pendingLevel.clear();
     runScript("game", role == LevelSession::Role::SINGLE ? "disableChat()" : "enableChat()");
@@ -753,22 +751,21 @@ bool AwesomiumUI::startPlayingLevel(const std::string& levelName, LevelSession::
     return true;
 }
 
-void AwesomiumUI::beginPlay()
+void WebPageUI::beginPlay()
 {
     OgreLevel* level = session->getLevel();
-    level->addEventListener(LevelEvent::ON_WON, this, &AwesomiumUI::levelWon);
+    level->addEventListener(LevelEvent::ON_WON, this, &WebPageUI::levelWon);
     auto* player = dynamic_cast<Character*>(level->getActivePlayer());
     if (player) {
         player->addEventListener(CharacterChangedEvent::HEALTH_CHANGED, this,
-                                 &AwesomiumUI::healthChanged);
+                                 &WebPageUI::healthChanged);
         player->addEventListener(CharacterChangedEvent::MANA_CHANGED, this,
-                                 &AwesomiumUI::manaChanged);
-        player->addEventListener(CharacterChangedEvent::DEATH, this, &AwesomiumUI::playerDied);
-        player->addEventListener(CharacterChangedEvent::LIFE_LOST, this, &AwesomiumUI::lifeLost);
-        player->addEventListener(CharacterChangedEvent::LIFE_LOST, this,
-                                 &AwesomiumUI::livesChanged);
+                                 &WebPageUI::manaChanged);
+        player->addEventListener(CharacterChangedEvent::DEATH, this, &WebPageUI::playerDied);
+        player->addEventListener(CharacterChangedEvent::LIFE_LOST, this, &WebPageUI::lifeLost);
+        player->addEventListener(CharacterChangedEvent::LIFE_LOST, this, &WebPageUI::livesChanged);
         player->addEventListener(CharacterChangedEvent::LIFE_CHANGED, this,
-                                 &AwesomiumUI::livesChanged);
+                                 &WebPageUI::livesChanged);
     }
     runScript("game", "resetGame()");
     showView("game");
@@ -783,7 +780,7 @@ void AwesomiumUI::beginPlay()
 
 // Before the level streams its first blocks, so that the network layer hears of every block
 // loaded and can apply what the other side sends for it.
-void AwesomiumUI::attachLevelToNetwork()
+void WebPageUI::attachLevelToNetwork()
 {
     if (!session->isTwoPlayer())
         return;
@@ -791,7 +788,7 @@ void AwesomiumUI::attachLevelToNetwork()
         net->attachToLevel(); // the session has made it the current level
 }
 
-void AwesomiumUI::unloadLevel()
+void WebPageUI::unloadLevel()
 {
     endCapture();
     if (session)
@@ -803,60 +800,60 @@ void AwesomiumUI::unloadLevel()
     gameStarted = false;
 }
 
-void AwesomiumUI::endCapture()
+void WebPageUI::endCapture()
 {
     delete capture;
     capture = nullptr;
 }
 
-void AwesomiumUI::openInGameMenu(const Arguments&)
+void WebPageUI::openInGameMenu(const Arguments&)
 {
     showView("startBack");
     if (capture)
         capture->setPaused(true);
 }
 
-void AwesomiumUI::backToGame(const Arguments&)
+void WebPageUI::backToGame(const Arguments&)
 {
     showView("game");
     if (capture)
         capture->setPaused(false);
 }
 
-void AwesomiumUI::writeManaAndHealth(Character* player)
+void WebPageUI::writeManaAndHealth(Character* player)
 {
     runScript(currentViewName, ScriptText::manaScript(player->getMana()));
     runScript(currentViewName, ScriptText::healthScript(player->getHealth()));
 }
 
-void AwesomiumUI::writeHud(Character* player)
+void WebPageUI::writeHud(Character* player)
 {
     writeManaAndHealth(player);
     runScript(currentViewName, ScriptText::livesScript(player->getLives()));
 }
 
-void AwesomiumUI::playSound(const std::string& name)
+void WebPageUI::playSound(const std::string& name)
 {
     if (SoundManager* sounds = SoundManager::getSingletonPtr())
         sounds->playSound(name);
 }
 
-void AwesomiumUI::healthChanged(Event* e)
+void WebPageUI::healthChanged(Event* e)
 {
     runScript(currentViewName, ScriptText::healthScript(eventValue(e)));
 }
 
-void AwesomiumUI::manaChanged(Event* e)
+void WebPageUI::manaChanged(Event* e)
 {
     runScript(currentViewName, ScriptText::manaScript(eventValue(e)));
 }
 
-void AwesomiumUI::livesChanged(Event* e)
+void WebPageUI::livesChanged(Event* e)
 {
     runScript(currentViewName, ScriptText::livesScript(eventValue(e)));
 }
 
-void AwesomiumUI::lifeLost(Event*)
+void WebPageUI::lifeLost(Event*)
 {
     OgreLevel* level = session->getLevel();
     if (!level)
@@ -874,7 +871,7 @@ void AwesomiumUI::lifeLost(Event*)
     }
 }
 
-void AwesomiumUI::playerDied(Event*)
+void WebPageUI::playerDied(Event*)
 {
     if (gameEnded)
         return;
@@ -885,7 +882,7 @@ void AwesomiumUI::playerDied(Event*)
         net->sendResult("LOSE");
 }
 
-void AwesomiumUI::levelWon(Event*)
+void WebPageUI::levelWon(Event*)
 {
     if (gameEnded)
         return;
@@ -896,32 +893,32 @@ void AwesomiumUI::levelWon(Event*)
     runScript("game", "onWon()");
 }
 
-void AwesomiumUI::remoteChatReceived(Event* e)
+void WebPageUI::remoteChatReceived(Event* e)
 {
     // The page shows the line; the console says it came, for whoever checks a network game.
     std::cout << "Chat from the other player: " << eventMessage(e) << std::endl;
     chatReceived(e);
 }
 
-void AwesomiumUI::chatReceived(Event* e)
+void WebPageUI::chatReceived(Event* e)
 {
     callScript(currentViewName, "window.frames['frameChat'].addChat(line)",
                {{"line", eventMessage(e)}});
 }
 
-void AwesomiumUI::readyReceived(Event*)
+void WebPageUI::readyReceived(Event*)
 {
     remoteReady = true;
     startCheck();
 }
 
-void AwesomiumUI::unreadyReceived(Event*)
+void WebPageUI::unreadyReceived(Event*)
 {
     remoteReady = false;
     startCheck();
 }
 
-void AwesomiumUI::playerJoined(Event* e)
+void WebPageUI::playerJoined(Event* e)
 {
     runScript("startCreateMultiPlayer", "enableReady();");
     callScript("startCreateMultiPlayer", "joinedIp(address);", {{"address", eventMessage(e)}});
@@ -930,7 +927,7 @@ void AwesomiumUI::playerJoined(Event* e)
     callScript("startJoinMultiPlayer", "connected(address);", {{"address", eventMessage(e)}});
 }
 
-void AwesomiumUI::connectionFailed(Event* e)
+void WebPageUI::connectionFailed(Event* e)
 {
     localReady = false;
     callScript("startJoinMultiPlayer", "connectionFailed(address);",
@@ -939,7 +936,7 @@ void AwesomiumUI::connectionFailed(Event* e)
     runScript("startJoinMultiPlayer", "disableUnready();");
 }
 
-void AwesomiumUI::playerLeft(Event* e)
+void WebPageUI::playerLeft(Event* e)
 {
     std::cout << "The other player has left: " << eventMessage(e) << std::endl;
     localReady = false;
@@ -958,7 +955,7 @@ void AwesomiumUI::playerLeft(Event* e)
     }
 }
 
-void AwesomiumUI::serverStarted(Event* e)
+void WebPageUI::serverStarted(Event* e)
 {
     const std::string level = eventMessage(e);
     if (level.empty())
@@ -966,13 +963,13 @@ void AwesomiumUI::serverStarted(Event* e)
     showLoading(level, LevelSession::Role::JOINER);
 }
 
-void AwesomiumUI::newServer(Event* e)
+void WebPageUI::newServer(Event* e)
 {
     callScript("startJoinMultiPlayer", "addServer(description)",
                {{"description", eventMessage(e)}});
 }
 
-void AwesomiumUI::resultReceived(Event* e)
+void WebPageUI::resultReceived(Event* e)
 {
     const std::string result = eventMessage(e);
     // Decided by the other side: what happens here afterwards decides nothing more.

@@ -1,4 +1,4 @@
-#include "network/RaknetNetworkComponent.h"
+#include "network/ReplicatingNetworkComponent.h"
 
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
@@ -52,11 +52,13 @@ Ogre::SceneNode* rendererNode(const GameObject* owner)
 
 } // namespace
 
-RaknetNetworkComponent::RaknetNetworkComponent(std::string id) : NetworkComponent(std::move(id)) {}
+ReplicatingNetworkComponent::ReplicatingNetworkComponent(std::string id)
+    : NetworkComponent(std::move(id))
+{}
 
-RaknetNetworkComponent::~RaknetNetworkComponent() = default;
+ReplicatingNetworkComponent::~ReplicatingNetworkComponent() = default;
 
-void RaknetNetworkComponent::serialize(BitStream& stream) const
+void ReplicatingNetworkComponent::serialize(BitStream& stream) const
 {
     GameObject* owner = getOwner();
     DVector3 position = owner ? owner->getPosition() : DVector3(0.0, 0.0, 0.0);
@@ -87,7 +89,7 @@ void RaknetNetworkComponent::serialize(BitStream& stream) const
     stream.WriteBit(character && character->getHealth() <= 0);
 }
 
-bool RaknetNetworkComponent::skipState(BitStream& stream)
+bool ReplicatingNetworkComponent::skipState(BitStream& stream)
 {
     const std::size_t start = stream.GetReadOffset();
     unsigned char record[POSITION_RECORD_BYTES];
@@ -101,7 +103,7 @@ bool RaknetNetworkComponent::skipState(BitStream& stream)
     return false;
 }
 
-bool RaknetNetworkComponent::deserialize(BitStream& stream, LevelBlock* block)
+bool ReplicatingNetworkComponent::deserialize(BitStream& stream, LevelBlock* block)
 {
     // The whole state is read before anything is applied: a short stream changes nothing.
     const std::size_t start = stream.GetReadOffset();

@@ -1,4 +1,4 @@
-#include "physics/TriggerPhysXPhysicsComponent.h"
+#include "physics/TriggerBodyComponent.h"
 
 #include "core/GameObject.h"
 #include "core/LiveObjects.h"
@@ -11,18 +11,16 @@
 
 namespace Lumbra {
 
-TriggerPhysXPhysicsComponent::TriggerPhysXPhysicsComponent(std::string id)
-    : PhysXPhysicsComponent(std::move(id))
-{}
+TriggerBodyComponent::TriggerBodyComponent(std::string id) : RigidBodyComponent(std::move(id)) {}
 
-TriggerPhysXPhysicsComponent::~TriggerPhysXPhysicsComponent()
+TriggerBodyComponent::~TriggerBodyComponent()
 {
     if (trigger && scene && BulletScene::exists(scene))
         scene->destroyTrigger(trigger);
     trigger = nullptr;
 }
 
-void TriggerPhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
+void TriggerBodyComponent::createInScene(BulletScene* physicsScene)
 {
     if (trigger || !physicsScene)
         return;
@@ -35,27 +33,27 @@ void TriggerPhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
         Ogre::Quaternion::IDENTITY, this);
 }
 
-int TriggerPhysXPhysicsComponent::getContactCount(GameObject* object) const
+int TriggerBodyComponent::getContactCount(GameObject* object) const
 {
     auto found = contacts.find(object);
     return found == contacts.end() ? 0 : found->second;
 }
 
-void TriggerPhysXPhysicsComponent::onEnter(BulletTrigger*, BulletActor* actor)
+void TriggerBodyComponent::onEnter(BulletTrigger*, BulletActor* actor)
 {
     report(TriggerEvent::ENTER, actor);
 }
 
-void TriggerPhysXPhysicsComponent::onLeave(BulletTrigger*, BulletActor* actor)
+void TriggerBodyComponent::onLeave(BulletTrigger*, BulletActor* actor)
 {
     report(TriggerEvent::LEAVE, actor);
 }
 
-void TriggerPhysXPhysicsComponent::report(const std::string& type, BulletActor* actor)
+void TriggerBodyComponent::report(const std::string& type, BulletActor* actor)
 {
     if (!actor || !actor->getGroup())
         return;
-    PhysXPhysicsComponent* component = findByGroup(actor->getGroup()->getName());
+    RigidBodyComponent* component = findByGroup(actor->getGroup()->getName());
     GameObject* object = component ? component->getOwner() : nullptr;
     GameObject* owner = getOwner();
     if (!object || !owner)

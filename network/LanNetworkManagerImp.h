@@ -16,12 +16,12 @@ namespace Lumbra {
 
 class Event;
 class OgreLevel;
-class RaknetFrameListener;
+class NetworkFrameListener;
 
 // The network layer of two-player play, over ENet, with discovery over plain UDP broadcast.
 // The host listens for one player; the joiner finds hosts with a ping and connects. Messages are
 // an id byte and a payload; everything received is checked before it is used.
-class RakNetNetworkManagerImp : public INetworkManagerImp {
+class LanNetworkManagerImp : public INetworkManagerImp {
 public:
     static constexpr std::uint16_t GAME_SERVER_PORT = 37326;
     static constexpr std::uint16_t GAME_CLIENT_PORT = 37327;
@@ -40,8 +40,8 @@ public:
     // Where a game stands; messages that make no sense in a phase are dropped.
     enum class Phase { LOBBY, STARTING, PLAYING };
 
-    RakNetNetworkManagerImp();
-    ~RakNetNetworkManagerImp() override;
+    LanNetworkManagerImp();
+    ~LanNetworkManagerImp() override;
 
     void startServer() override;
     void searchServers() override;
@@ -59,7 +59,7 @@ public:
     // What the frame listener does at frame end.
     void processFrame();
 
-    RaknetFrameListener* getFrameListener() const { return frameListener; }
+    NetworkFrameListener* getFrameListener() const { return frameListener; }
     Phase getPhase() const { return phase; }
     bool isHosting() const { return gameServer != nullptr; }
     bool isDiscoverable() const { return discoverySocket >= 0; }
@@ -76,7 +76,7 @@ public:
     static std::string broadcastAddress();
 
 private:
-    friend class RaknetFrameListener;
+    friend class NetworkFrameListener;
 
     void handleBroadcastServer();
     void handleGameServer();
@@ -113,7 +113,7 @@ private:
     bool failurePending = false;
     int discoverySocket = -1;
     int searchSocket = -1;
-    RaknetFrameListener* frameListener = nullptr;
+    NetworkFrameListener* frameListener = nullptr;
 
     Phase phase = Phase::LOBBY;
     OgreLevel* attachedLevel = nullptr;

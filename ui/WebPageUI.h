@@ -44,24 +44,24 @@ class WebCore;
 // and takes the mouse and keyboard; pages call the game back by name and the game answers by
 // running scripts in them. It also carries the game flow: it starts levels through its game
 // session and shows defeat and victory.
-class AwesomiumUI : public WebViewListener,
-                    public Ogre::FrameListener,
-                    public OgreBites::WindowEventListener,
-                    public Ogre::RenderTargetListener,
-                    public OISMouseListener,
-                    public OISKeyListener,
-                    public HookListener,
-                    public EventDispatcher {
+class WebPageUI : public WebViewListener,
+                  public Ogre::FrameListener,
+                  public OgreBites::WindowEventListener,
+                  public Ogre::RenderTargetListener,
+                  public OISMouseListener,
+                  public OISKeyListener,
+                  public HookListener,
+                  public EventDispatcher {
 public:
     // quit ends the game (Exit in the menus); session plays the levels the pages start, and
     // core is the HTML engine (none: WebKitGTK), both owned from here on. Throws when the HTML
     // engine cannot start (no display).
-    AwesomiumUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneManager* sceneManager,
-                std::function<void()> quit, SideScrollingCamera* camera, BulletScene* physicsScene,
-                LevelSession* session, WebCore* core = nullptr);
-    ~AwesomiumUI() override;
-    AwesomiumUI(const AwesomiumUI&) = delete;
-    AwesomiumUI& operator=(const AwesomiumUI&) = delete;
+    WebPageUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneManager* sceneManager,
+              std::function<void()> quit, SideScrollingCamera* camera, BulletScene* physicsScene,
+              LevelSession* session, WebCore* core = nullptr);
+    ~WebPageUI() override;
+    WebPageUI(const WebPageUI&) = delete;
+    WebPageUI& operator=(const WebPageUI&) = delete;
 
     void createView(const std::string& view);
     void loadPage(const std::string& view, const std::string& page);
@@ -123,7 +123,7 @@ private:
     using Arguments = std::vector<std::string>;
     struct Callback {
         const char* name;
-        void (AwesomiumUI::*action)(const Arguments&); // none: shows the page below, if any
+        void (WebPageUI::*action)(const Arguments&); // none: shows the page below, if any
         const char* shows = nullptr;
     };
     static const std::vector<Callback>& callbacks();

@@ -20,13 +20,13 @@ class SkySystem;
 // (at least 0.1 grey) but not the fog, and its clock runs 128 times faster than real time from
 // 25 March 2009, 10:00:00, advanced before every frame by the root and kept centred on the
 // window's cameras. Destroy it before the window, the scene manager and the root.
-class CaelumFrameListener : public Ogre::FrameListener, public OgreBites::WindowEventListener {
+class SkyFrameListener : public Ogre::FrameListener, public OgreBites::WindowEventListener {
 public:
-    CaelumFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera);
+    SkyFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera);
     // Shuts the sky down: its scene objects go and nothing calls it any more.
-    ~CaelumFrameListener() override;
-    CaelumFrameListener(const CaelumFrameListener&) = delete;
-    CaelumFrameListener& operator=(const CaelumFrameListener&) = delete;
+    ~SkyFrameListener() override;
+    SkyFrameListener(const SkyFrameListener&) = delete;
+    SkyFrameListener& operator=(const SkyFrameListener&) = delete;
 
     SkySystem* getSkySystem() const { return skySystem.get(); }
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }

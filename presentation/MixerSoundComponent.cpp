@@ -1,4 +1,4 @@
-#include "presentation/FmodSoundComponent.h"
+#include "presentation/MixerSoundComponent.h"
 
 #include "core/CharacterChangedEvent.h"
 #include "core/FrameEvent.h"
@@ -27,14 +27,14 @@ void setWalking(const void* walker, bool walking)
 
 } // namespace
 
-FmodSoundComponent::FmodSoundComponent(std::string id) : SoundComponent(std::move(id)) {}
+MixerSoundComponent::MixerSoundComponent(std::string id) : SoundComponent(std::move(id)) {}
 
-FmodSoundComponent::~FmodSoundComponent()
+MixerSoundComponent::~MixerSoundComponent()
 {
     leave();
 }
 
-void FmodSoundComponent::leave()
+void MixerSoundComponent::leave()
 {
     if (GameObject* owner = getOwner())
         owner->removeEventListenersOf(this);
@@ -42,17 +42,17 @@ void FmodSoundComponent::leave()
     setWalking(this, false);
 }
 
-void FmodSoundComponent::beforeOwnerChange()
+void MixerSoundComponent::beforeOwnerChange()
 {
     leave();
 }
 
-void FmodSoundComponent::afterOwnerChange()
+void MixerSoundComponent::afterOwnerChange()
 {
     GameObject* owner = getOwner();
     if (!owner)
         return;
-    using Self = FmodSoundComponent;
+    using Self = MixerSoundComponent;
     owner->addEventListener(MovementEvent::JUMP_START, this, &Self::jumpStart);
     owner->addEventListener(MovementEvent::ATTACK_BEGIN, this, &Self::attackBegin);
     owner->addEventListener(FrameEvent::NEW_FRAME, this, &Self::newFrame);
@@ -67,12 +67,12 @@ void FmodSoundComponent::afterOwnerChange()
     owner->addEventListener(CharacterChangedEvent::PICKUP_MANA, this, &Self::pickupMana);
 }
 
-void FmodSoundComponent::jumpStart(Event*)
+void MixerSoundComponent::jumpStart(Event*)
 {
     play("Boing");
 }
 
-void FmodSoundComponent::newFrame(Event* e)
+void MixerSoundComponent::newFrame(Event* e)
 {
     if (const auto* f = dynamic_cast<const FrameEvent*>(e)) {
         ++frame;
@@ -80,7 +80,7 @@ void FmodSoundComponent::newFrame(Event* e)
     }
 }
 
-void FmodSoundComponent::attackBegin(Event*)
+void MixerSoundComponent::attackBegin(Event*)
 {
     // A new attack, or one that has lasted a whole swing, whooshes; every other frame
     // of the same attack is silent. Without frame events every attack is new.
@@ -92,44 +92,44 @@ void FmodSoundComponent::attackBegin(Event*)
     play("Woosh");
 }
 
-void FmodSoundComponent::walk(Event*)
+void MixerSoundComponent::walk(Event*)
 {
     setWalking(this, true);
 }
 
-void FmodSoundComponent::walkStop(Event*)
+void MixerSoundComponent::walkStop(Event*)
 {
     setWalking(this, false);
 }
 
-void FmodSoundComponent::lifeLost(Event*)
+void MixerSoundComponent::lifeLost(Event*)
 {
     play("Hurt");
 }
 
-void FmodSoundComponent::death(Event*)
+void MixerSoundComponent::death(Event*)
 {
     // The dead walk no more; a walker that never said stop must not keep the steps going.
     setWalking(this, false);
     play("Dead");
 }
 
-void FmodSoundComponent::pop(Event*)
+void MixerSoundComponent::pop(Event*)
 {
     play("Pop");
 }
 
-void FmodSoundComponent::lifeEarned(Event*)
+void MixerSoundComponent::lifeEarned(Event*)
 {
     play("Spell");
 }
 
-void FmodSoundComponent::pickupHealth(Event*)
+void MixerSoundComponent::pickupHealth(Event*)
 {
     play("Health");
 }
 
-void FmodSoundComponent::pickupMana(Event*)
+void MixerSoundComponent::pickupMana(Event*)
 {
     play("Mana");
 }

@@ -19,7 +19,7 @@ using Lumbra::DVector3;
 using NetworkTest::networkedCharacter;
 using NetworkTest::networkOf;
 
-class RaknetNetworkComponentTest : public ::testing::Test {
+class ReplicatingNetworkComponentTest : public ::testing::Test {
 protected:
     NetworkTest::Stage stage;
     std::unique_ptr<Character> sender{networkedCharacter("x_a_sender_", false)};
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(RaknetNetworkComponentTest, PositionsRoundTripAbsoluteAndRelativeToTheirBlock)
+TEST_F(ReplicatingNetworkComponentTest, PositionsRoundTripAbsoluteAndRelativeToTheirBlock)
 {
     // Blocks at different places on the two sides: relative X is what keeps them in step.
     Lumbra::OgreLevelBlock* here = stage.level.addPlacedBlock("b1", 500);
@@ -77,7 +77,7 @@ TEST_F(RaknetNetworkComponentTest, PositionsRoundTripAbsoluteAndRelativeToTheirB
     (void)here;
 }
 
-TEST_F(RaknetNetworkComponentTest, TheUnusedBytesOfThePositionRecordAreZeros)
+TEST_F(ReplicatingNetworkComponentTest, TheUnusedBytesOfThePositionRecordAreZeros)
 {
     sender->changePosition(1, 2, 3);
     BitStream written;
@@ -90,7 +90,7 @@ TEST_F(RaknetNetworkComponentTest, TheUnusedBytesOfThePositionRecordAreZeros)
 }
 
 // An object without a renderer still reads past a received orientation.
-TEST_F(RaknetNetworkComponentTest, AnOrientationWithoutARendererIsReadAndIgnored)
+TEST_F(ReplicatingNetworkComponentTest, AnOrientationWithoutARendererIsReadAndIgnored)
 {
     BitStream s = state(5, 6, 7, true, false);
     NetworkTest::writeObjectState(s, 8, 9, 10, false, false);
@@ -101,7 +101,7 @@ TEST_F(RaknetNetworkComponentTest, AnOrientationWithoutARendererIsReadAndIgnored
     EXPECT_EQ(deaths.types.size(), 0u);
 }
 
-TEST_F(RaknetNetworkComponentTest, ADeathIsRaisedOnceForEachTimeTheObjectDies)
+TEST_F(ReplicatingNetworkComponentTest, ADeathIsRaisedOnceForEachTimeTheObjectDies)
 {
     const struct {
         std::vector<bool> deadBits;
@@ -125,7 +125,7 @@ TEST_F(RaknetNetworkComponentTest, ADeathIsRaisedOnceForEachTimeTheObjectDies)
     }
 }
 
-TEST_F(RaknetNetworkComponentTest, ACharacterWithNoHealthLeftIsSentAsDead)
+TEST_F(ReplicatingNetworkComponentTest, ACharacterWithNoHealthLeftIsSentAsDead)
 {
     for (double health : {0.0, -5.0, 0.5}) {
         sender->setHealth(health);
@@ -143,7 +143,7 @@ TEST_F(RaknetNetworkComponentTest, ACharacterWithNoHealthLeftIsSentAsDead)
 }
 
 // States that must not move the object, each followed by a good one that must.
-TEST_F(RaknetNetworkComponentTest, StatesThatMakeNoSenseAreReadButNotApplied)
+TEST_F(ReplicatingNetworkComponentTest, StatesThatMakeNoSenseAreReadButNotApplied)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -167,7 +167,7 @@ TEST_F(RaknetNetworkComponentTest, StatesThatMakeNoSenseAreReadButNotApplied)
     }
 }
 
-TEST_F(RaknetNetworkComponentTest, AShortStateChangesNothingAndReadsNothing)
+TEST_F(ReplicatingNetworkComponentTest, AShortStateChangesNothingAndReadsNothing)
 {
     const BitStream whole = state(3, 3, 3, true, true);
     for (std::size_t bytes : {0u, 1u, 31u, 32u, 40u}) {
@@ -177,7 +177,7 @@ TEST_F(RaknetNetworkComponentTest, AShortStateChangesNothingAndReadsNothing)
         EXPECT_EQ(read.GetReadOffset(), 0u) << bytes;
         EXPECT_EQ(receiver->getPosition().x, -1) << bytes;
         BitStream skipped(whole.GetData(), bytes);
-        EXPECT_FALSE(Lumbra::RaknetNetworkComponent::skipState(skipped)) << bytes;
+        EXPECT_FALSE(Lumbra::ReplicatingNetworkComponent::skipState(skipped)) << bytes;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "physics/StaticWallPhysXPhysicsComponent.h"
+#include "physics/StaticWallBodyComponent.h"
 
 #include "physics/BulletActor.h"
 #include "physics/BulletScene.h"
@@ -8,13 +8,12 @@
 
 namespace Lumbra {
 
-StaticWallPhysXPhysicsComponent::StaticWallPhysXPhysicsComponent(std::string id)
-    : PhysXPhysicsComponent(std::move(id))
+StaticWallBodyComponent::StaticWallBodyComponent(std::string id) : RigidBodyComponent(std::move(id))
 {
     actorParams = BulletActorParams::parse("static:yes");
 }
 
-void StaticWallPhysXPhysicsComponent::createInScene(BulletScene* physicsScene)
+void StaticWallBodyComponent::createInScene(BulletScene* physicsScene)
 {
     if (actor || !physicsScene)
         return;
