@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/Current.h"
+#include "base/Log.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
 #include "core/LevelEvent.h"
@@ -8,8 +9,6 @@
 #include "level/OgreLevelPagingManager.h"
 #include "network/ReplicatingNetworkComponent.h"
 #include "presentation/SideScrollingCamera.h"
-
-#include <iostream>
 
 namespace Lumbra {
 
@@ -69,7 +68,7 @@ bool GameSession::start(const std::string& name, Role playedAs)
     level->addEventListener(LevelEvent::ON_WON, this, &GameSession::levelWon);
     if (current)
         current->gameRunning = true;
-    std::cout << "GameSession : " << name << " started" << std::endl;
+    Log::info() << "GameSession : " << name << " started" << std::endl;
     return true;
 }
 
@@ -109,7 +108,7 @@ void GameSession::stop()
     pager = nullptr;
     delete level;
     level = nullptr;
-    std::cout << "GameSession : " << levelName << " ended" << std::endl;
+    Log::info() << "GameSession : " << levelName << " ended" << std::endl;
 }
 
 void GameSession::blockClosed(Event* e)
@@ -128,7 +127,7 @@ void GameSession::levelWon(Event* e)
     if (won)
         return;
     won = true;
-    std::cout << e->getType() << " : " << levelName << " is won" << std::endl;
+    Log::info() << e->getType() << " : " << levelName << " is won" << std::endl;
 }
 
 } // namespace Lumbra

@@ -1,11 +1,11 @@
 #include "core/Character.h"
 
+#include "base/Log.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/CollisionEvent.h"
 #include "core/GameContext.h"
 #include "core/LiveObjects.h"
 
-#include <iostream>
 #include <utility>
 
 namespace Lumbra {
@@ -43,7 +43,7 @@ double Character::changeHealth(double delta)
         return health;
     }
 
-    std::cout << "lives: " << lives << std::endl;
+    Log::info() << "lives: " << lives << std::endl;
     if (lives > 1) {
         lives -= 1;
         respawning = true;

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/HostSystem.h"
+#include "base/Log.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
@@ -37,7 +38,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
 namespace Lumbra {
 
@@ -93,9 +93,9 @@ GestureCapture::GestureCapture(Ogre::Root* root, Ogre::SceneManager* sceneManage
             minimumScore = std::atof(value.c_str());
         const std::string name = config->get("GESTURE_ALGORITHM");
         if (!name.empty() && !GestureRecognizerSetup::algorithmFromName(name, algorithm))
-            std::cout << "config.lua: unknown GESTURE_ALGORITHM \"" << name
-                      << "\" (TAVEL, PROCRUSTES or ONE_DOLLAR); using "
-                      << GestureRecognizerSetup::nameOf(algorithm) << "." << std::endl;
+            Log::warning() << "config.lua: unknown GESTURE_ALGORITHM \"" << name
+                           << "\" (TAVEL, PROCRUSTES or ONE_DOLLAR); using "
+                           << GestureRecognizerSetup::nameOf(algorithm) << "." << std::endl;
     }
     setUpRecognizer();
     loadGestures();
@@ -142,13 +142,13 @@ void GestureCapture::loadGestureFile(const std::string& path)
 {
     TiXmlDocument document(path.c_str());
     if (!document.LoadFile()) {
-        std::cout << "Gesture from " << path << " not loaded." << std::endl;
+        Log::info() << "Gesture from " << path << " not loaded." << std::endl;
         return;
     }
     const TiXmlElement* top = document.FirstChildElement("gestures");
     if (!top) {
-        std::cout << "Gesture from " << path << " not loaded: no \"gestures\" element."
-                  << std::endl;
+        Log::info() << "Gesture from " << path << " not loaded: no \"gestures\" element."
+                    << std::endl;
         return;
     }
     Strova::Recognizer& recognizer = Strova::Recognizer::getInstance();
@@ -160,8 +160,8 @@ void GestureCapture::loadGestureFile(const std::string& path)
         double mana = 0;
         double health = 0;
         if (!name || !number(g, "mana", mana) || !number(g, "health", health)) {
-            std::cout << path << ": gesture " << row << " (line " << g->Row()
-                      << ") lacks \"name\", \"mana\" or \"health\"; skipped" << std::endl;
+            Log::warning() << path << ": gesture " << row << " (line " << g->Row()
+                           << ") lacks \"name\", \"mana\" or \"health\"; skipped" << std::endl;
             continue;
         }
         auto gesture = std::make_unique<Strova::Gesture>(name);
@@ -173,8 +173,8 @@ void GestureCapture::loadGestureFile(const std::string& path)
                 double x = 0;
                 double y = 0;
                 if (!number(p, "x", x) || !number(p, "y", y)) {
-                    std::cout << path << ": a point of \"" << name << "\" (line " << p->Row()
-                              << ") lacks \"x\" or \"y\"; skipped" << std::endl;
+                    Log::warning() << path << ": a point of \"" << name << "\" (line " << p->Row()
+                                   << ") lacks \"x\" or \"y\"; skipped" << std::endl;
                     continue;
                 }
                 sample->addPoint(Strova::Point2D(x, y));
@@ -185,7 +185,7 @@ void GestureCapture::loadGestureFile(const std::string& path)
         recognizer.train(gesture.get());
         gestures.push_back(std::move(gesture));
     }
-    std::cout << "Gesture from " << path << " loaded." << std::endl;
+    Log::info() << "Gesture from " << path << " loaded." << std::endl;
 }
 
 void GestureCapture::buildPickingPlane()
@@ -214,8 +214,8 @@ GameObject* GestureCapture::buildEffect(const std::string& kind, const std::stri
                 dynamic_cast<ParticleComponent*>(object->getComponent(ComponentFamily::PARTICLE)))
             particles->attachToNode(node);
     } else {
-        std::cout << "GestureCapture : no game object \"" << kind << "\"; its effect is not shown"
-                  << std::endl;
+        Log::warning() << "GestureCapture : no game object \"" << kind
+                       << "\"; its effect is not shown" << std::endl;
     }
     node->setPosition(-5000, 0, 0);
     return object;
@@ -285,10 +285,10 @@ void GestureCapture::recognize()
         }
     }
     if (name.empty()) {
-        std::cout << "Gesture not Recognized." << std::endl;
+        Log::info() << "Gesture not Recognized." << std::endl;
         return;
     }
-    std::cout << "Gesture Recognized: " << name << "." << std::endl;
+    Log::info() << "Gesture Recognized: " << name << "." << std::endl;
     castSpell(name);
 }
 
@@ -519,8 +519,8 @@ bool GestureCapture::block()
         return false;
     // Made at all only in a streamed level.
     auto* ogreLevel = static_cast<OgreLevel*>(level);
-    std::cout << "gedropt met blockcoordinaten: (" << (at.x - origin.x) << ", " << (at.y - origin.y)
-              << ")" << std::endl;
+    Log::info() << "gedropt met blockcoordinaten: (" << (at.x - origin.x) << ", "
+                << (at.y - origin.y) << ")" << std::endl;
     o->changePosition(at.x - origin.x + BOX_DX, at.y - origin.y + BOX_DY, 0);
     o->raise(new GestureEvent(GestureEvent::POP), true);
     for (GameObject* near : ogreLevel->getObjectsInRadius(BOX_RADIUS, DVector3(at.x, at.y, 0))) {

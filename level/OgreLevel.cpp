@@ -1,6 +1,7 @@
 #include "level/OgreLevel.h"
 
 #include "base/Config.h"
+#include "base/Log.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
 #include "core/LevelEvent.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -64,22 +64,23 @@ OgreLevel* OgreLevel::build(const std::string& name, const std::string& levelID)
     LevelObjectFactory* imp = factory();
     Level* level = imp ? imp->getLevel(name, levelID) : nullptr;
     if (!level) {
-        std::cout << "OgreLevel::build : " << file << ": no level was built from \"" << name
-                  << "\" (the file is missing or broken)" << std::endl;
+        Log::warning() << "OgreLevel::build : " << file << ": no level was built from \"" << name
+                       << "\" (the file is missing or broken)" << std::endl;
         return nullptr;
     }
     auto* renderable = dynamic_cast<OgreLevel*>(level);
     if (!renderable) {
-        std::cout << "OgreLevel::build : " << file << ": " << name
-                  << ".make returns a Level, but only a RenderableLevel can be played" << std::endl;
+        Log::info() << "OgreLevel::build : " << file << ": " << name
+                    << ".make returns a Level, but only a RenderableLevel can be played"
+                    << std::endl;
         delete level;
         return nullptr;
     }
     const auto blocks = renderable->getBlockIDs().size();
     if (blocks < MINIMUM_BLOCKS) {
-        std::cout << "OgreLevel::build : " << file << ": the level " << renderable->getID()
-                  << " has " << blocks << " block(s); a level needs at least " << MINIMUM_BLOCKS
-                  << std::endl;
+        Log::warning() << "OgreLevel::build : " << file << ": the level " << renderable->getID()
+                       << " has " << blocks << " block(s); a level needs at least "
+                       << MINIMUM_BLOCKS << std::endl;
         delete renderable;
         return nullptr;
     }
@@ -90,8 +91,8 @@ OgreLevelBlock* OgreLevel::renderable(LevelBlock* block, const char* operation) 
 {
     auto* result = dynamic_cast<OgreLevelBlock*>(block);
     if (block && !result)
-        std::cout << "OgreLevel::" << operation << " : " << block->getID()
-                  << " is not a RenderableLevelBlock" << std::endl;
+        Log::warning() << "OgreLevel::" << operation << " : " << block->getID()
+                       << " is not a RenderableLevelBlock" << std::endl;
     return result;
 }
 
@@ -130,7 +131,7 @@ LevelBlock* OgreLevel::loadNextBlock()
             return nullptr;
         --blockIndex;
     }
-    std::cout << "OgreLevel::loadNextBlock : loading block nr " << blockIndex << std::endl;
+    Log::info() << "OgreLevel::loadNextBlock : loading block nr " << blockIndex << std::endl;
     return loadBlock(blockIDs[static_cast<std::size_t>(blockIndex)]);
 }
 
@@ -192,11 +193,11 @@ LevelBlock* OgreLevel::getBlockAt(int x)
     }
     if (!missReported) {
         missReported = true;
-        std::cout << "No current block found for " << x << " in : " << std::endl;
+        Log::info() << "No current block found for " << x << " in : " << std::endl;
         for (LevelBlock* block : loadedBlocks) {
             auto* b = static_cast<OgreLevelBlock*>(block);
             const int lo = spanStart(b);
-            std::cout << b->getID() << " " << lo << " <-> " << lo + b->getWidth() << std::endl;
+            Log::info() << b->getID() << " " << lo << " <-> " << lo + b->getWidth() << std::endl;
         }
     }
     return nullptr;
@@ -238,13 +239,13 @@ void OgreLevel::spawnPlayerOnBlock(LevelBlock* block)
 {
     OgreLevelBlock* b = renderable(block, "spawnPlayerOnBlock");
     if (!b) {
-        std::cout << "OgreLevel::spawnPlayerOnBlock : no block to spawn on" << std::endl;
+        Log::warning() << "OgreLevel::spawnPlayerOnBlock : no block to spawn on" << std::endl;
         return;
     }
     const DVector3 spawn =
         loadMode == LEFT_TO_RIGHT ? b->getSpawnPointLeft() : b->getSpawnPointRight();
     const DVector3 p = plus(b->getPosition(), spawn);
-    std::cout << "OgreLevel::spawnPlayerOnBlock : " << p << std::endl;
+    Log::info() << "OgreLevel::spawnPlayerOnBlock : " << p << std::endl;
     if (GameObject* player = getActivePlayer())
         teleport(player, p);
 }
@@ -253,8 +254,8 @@ DVector3 OgreLevel::toBlockCoordinates(const DVector3& world)
 {
     auto* b = static_cast<OgreLevelBlock*>(getBlockAt(static_cast<int>(world.x)));
     if (!b) {
-        std::cout << "OgreLevel::toBlockCoordinates : no loaded block holds " << world
-                  << "; using 0,0,0" << std::endl;
+        Log::warning() << "OgreLevel::toBlockCoordinates : no loaded block holds " << world
+                       << "; using 0,0,0" << std::endl;
         return DVector3(0.0, 0.0, 0.0);
     }
     return DVector3(world.x - b->getPosition().x, world.y, world.z);
@@ -271,8 +272,8 @@ LevelBlock* OgreLevel::loadBlock(const std::string& blockID)
 {
     const auto found = blockFiles.find(blockID);
     if (found == blockFiles.end()) {
-        std::cout << "OgreLevel::loadBlock : " << getID() << " has no block " << blockID
-                  << std::endl;
+        Log::warning() << "OgreLevel::loadBlock : " << getID() << " has no block " << blockID
+                       << std::endl;
         return nullptr;
     }
     const std::string& name = found->second;
@@ -280,31 +281,33 @@ LevelBlock* OgreLevel::loadBlock(const std::string& blockID)
     LevelObjectFactory* imp = factory();
     LevelBlock* built = imp ? imp->getLevelBlock(name, blockID, false) : nullptr;
     if (!built) {
-        std::cout << "OgreLevel::loadBlock : " << file << ": no level block was built for "
-                  << blockID << " (the file is missing or broken); the level goes on without it"
-                  << std::endl;
+        Log::warning() << "OgreLevel::loadBlock : " << file << ": no level block was built for "
+                       << blockID
+                       << " (the file is missing or broken); the level goes on without it"
+                       << std::endl;
         return nullptr;
     }
     auto* block = dynamic_cast<OgreLevelBlock*>(built);
     if (!block) {
-        std::cout << "OgreLevel::loadBlock : " << file << ": " << name
-                  << ".make returns a LevelBlock, but only a RenderableLevelBlock can be placed"
-                  << std::endl;
+        Log::info() << "OgreLevel::loadBlock : " << file << ": " << name
+                    << ".make returns a LevelBlock, but only a RenderableLevelBlock can be placed"
+                    << std::endl;
         delete built;
         return nullptr;
     }
     if (sceneManager && sceneManager->hasSceneNode(blockID + "Node")) {
-        std::cout << "OgreLevel::loadBlock : " << file << ": a block " << blockID
-                  << " is in the scene already; the level goes on without this one" << std::endl;
+        Log::warning() << "OgreLevel::loadBlock : " << file << ": a block " << blockID
+                       << " is in the scene already; the level goes on without this one"
+                       << std::endl;
         delete block;
         return nullptr;
     }
     auto* terrain = dynamic_cast<OgreLevelBlockTerrain*>(block->getTerrain());
     if (!terrain || !terrain->getForeground())
-        std::cout << "OgreLevel::loadBlock : " << file << ": the block " << blockID
-                  << (block->getTerrain() ? " has a terrain without a shown foreground"
-                                          : " has no terrain")
-                  << ": it has no ground" << std::endl;
+        Log::info() << "OgreLevel::loadBlock : " << file << ": the block " << blockID
+                    << (block->getTerrain() ? " has a terrain without a shown foreground"
+                                            : " has no terrain")
+                    << ": it has no ground" << std::endl;
 
     loadedBlocks.push_back(block);
     placeBlock(block);
@@ -319,13 +322,13 @@ LevelBlock* OgreLevel::loadBlock(const std::string& blockID)
 
 void OgreLevel::closeBlock(LevelBlock* block)
 {
-    std::cout << "OgreLevel::closeBlock : " << block->getID() << std::endl;
+    Log::info() << "OgreLevel::closeBlock : " << block->getID() << std::endl;
     raiseLevelEvent(LevelEvent::BLOCK_CLOSED, block);
 }
 
 void OgreLevel::unloadBlock(LevelBlock* block)
 {
-    std::cout << "OgreLevel::unloadBlock : " << block->getID() << std::endl;
+    Log::info() << "OgreLevel::unloadBlock : " << block->getID() << std::endl;
     raiseLevelEvent(LevelEvent::BLOCK_BEFORE_UNLOAD, block);
 }
 
@@ -347,9 +350,9 @@ void OgreLevel::placeFinish(LevelBlock* block)
         OgreLevelBlock::attachObject(b, finish);
         finish->changePosition(spawn.x, spawn.y, spawn.z);
     } else {
-        std::cout << "OgreLevel::placeFinish : "
-                  << contentFile("GAMEOBJECT_DIRECTORY", "GAMEOBJECT_FILEEXTENSION", "finish")
-                  << ": no finish was built; the level can still be won" << std::endl;
+        Log::info() << "OgreLevel::placeFinish : "
+                    << contentFile("GAMEOBJECT_DIRECTORY", "GAMEOBJECT_FILEEXTENSION", "finish")
+                    << ": no finish was built; the level can still be won" << std::endl;
     }
     stopWatchingPlayer();
     if (GameObject* player = getActivePlayer()) {
@@ -406,7 +409,8 @@ LevelBlock* OgreLevel::rebuildBlock(const std::string& id)
     LevelBlock* built = imp ? imp->getLevelBlock(file->second, id, false) : nullptr;
     auto* block = dynamic_cast<OgreLevelBlock*>(built);
     if (!old || !block) {
-        std::cout << "OgreLevel::rebuildBlock : no block was built again for " << id << std::endl;
+        Log::warning() << "OgreLevel::rebuildBlock : no block was built again for " << id
+                       << std::endl;
         delete built;
         return nullptr;
     }
@@ -432,7 +436,7 @@ LevelBlock* OgreLevel::rebuildBlock(const std::string& id)
         finishBlock = block;
         placeFinish(block);
     }
-    std::cout << "OgreLevel::rebuildBlock : " << id << " built again" << std::endl;
+    Log::info() << "OgreLevel::rebuildBlock : " << id << " built again" << std::endl;
     return block;
 }
 
@@ -456,8 +460,8 @@ std::vector<GameObject*> OgreLevel::getObjectsInRadius(int radius, const DVector
     std::vector<GameObject*> found;
     auto* b = static_cast<OgreLevelBlock*>(getBlockAt(static_cast<int>(position.x)));
     if (!b) {
-        std::cout << "ERROR : Lumbra::OgreLevel::getObjectsInRadius : currentblock was NULL"
-                  << std::endl;
+        Log::info() << "ERROR : Lumbra::OgreLevel::getObjectsInRadius : currentblock was NULL"
+                    << std::endl;
         return found;
     }
     const double rel = position.x - b->getPosition().x;

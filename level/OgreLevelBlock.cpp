@@ -1,5 +1,6 @@
 #include "level/OgreLevelBlock.h"
 
+#include "base/Log.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
 #include "core/LiveObjects.h"
@@ -17,7 +18,6 @@
 #include <OGRE/OgreSceneNode.h>
 
 #include <cmath>
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -73,19 +73,21 @@ void OgreLevelBlock::passNodeToTerrain()
 
 void OgreLevelBlock::render()
 {
-    std::cout << "\n" << kRule << "\n";
-    std::cout << "OgreLevelBlock::render : " << id << " op " << position << "en ogre: ";
-    if (sceneNode)
-        std::cout << sceneNode->getPosition();
-    std::cout << "\n" << kRule << "\n\n";
-    std::cout.flush();
+    {
+        Log::Line line = Log::info();
+        line << "\n"
+             << kRule << "\nOgreLevelBlock::render : " << id << " op " << position << "en ogre: ";
+        if (sceneNode)
+            line << sceneNode->getPosition();
+        line << "\n" << kRule << "\n\n";
+    }
 
     if (terrain) {
         if (auto* renderable = dynamic_cast<OgreLevelBlockTerrain*>(terrain))
             renderable->render();
         else
-            std::cout << "OgreLevelBlock::render : the terrain " << terrain->getID() << " of " << id
-                      << " is not a RenderableLevelBlockTerrain: not shown" << std::endl;
+            Log::warning() << "OgreLevelBlock::render : the terrain " << terrain->getID() << " of "
+                           << id << " is not a RenderableLevelBlockTerrain: not shown" << std::endl;
     }
 
     // Objects added while rendering (the walls below) attach themselves.
@@ -113,10 +115,10 @@ GameObject* OgreLevelBlock::makeWallObject(const std::string& wallID, double x)
 {
     GameObject* wall = buildGameObject("wall", wallID);
     if (!wall) {
-        std::cout << "OgreLevelBlock::render : " << id
-                  << ": no game object \"wall\" (its content file is missing or broken): the "
-                     "block's walls are not shown"
-                  << std::endl;
+        Log::warning() << "OgreLevelBlock::render : " << id
+                       << ": no game object \"wall\" (its content file is missing or broken): the "
+                          "block's walls are not shown"
+                       << std::endl;
         return nullptr;
     }
     attachObject(this, wall);
@@ -199,7 +201,7 @@ void OgreLevelBlock::setYPosition(int y)
 
 void OgreLevelBlock::moved(const char* operation)
 {
-    std::cout << operation << id << " op " << position << std::endl;
+    Log::info() << operation << id << " op " << position << std::endl;
     placeNode();
 }
 
@@ -278,8 +280,8 @@ void OgreLevelBlock::raise(GameObject* wallObject)
     auto* renderer = dynamic_cast<CharacterAnimationComponent*>(
         wallObject->getComponent(ComponentFamily::RENDERER));
     if (!renderer) {
-        std::cout << "OgreLevelBlock : the wall " << wallObject->getID()
-                  << " has no animated renderer: it cannot rise" << std::endl;
+        Log::warning() << "OgreLevelBlock : the wall " << wallObject->getID()
+                       << " has no animated renderer: it cannot rise" << std::endl;
         return;
     }
     renderer->setAnimationState("RISE", true, false, false);

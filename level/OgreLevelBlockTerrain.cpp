@@ -1,11 +1,11 @@
 #include "level/OgreLevelBlockTerrain.h"
 
+#include "base/Log.h"
 #include "core/ComponentFamily.h"
 #include "physics/PhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"
 #include "world/Terrain.h"
 
-#include <iostream>
 #include <utility>
 
 namespace Lumbra {
@@ -20,8 +20,8 @@ void attachRenderer(Terrain* layer, Ogre::SceneNode* node)
             dynamic_cast<OgreRendererComponent*>(layer->getComponent(ComponentFamily::RENDERER)))
         renderer->attachUnderNode(node);
     else
-        std::cout << "OgreLevelBlockTerrain::render : layer " << layer->getID()
-                  << " has no renderer" << std::endl;
+        Log::info() << "OgreLevelBlockTerrain::render : layer " << layer->getID()
+                    << " has no renderer" << std::endl;
 }
 
 } // namespace
@@ -34,8 +34,8 @@ void OgreLevelBlockTerrain::render()
     attachRenderer(background, sceneNode);
     attachRenderer(front, sceneNode);
     if (!foreground) {
-        std::cout << "OgreLevelBlockTerrain::render : " << getID()
-                  << " has no foreground: the block has no ground" << std::endl;
+        Log::info() << "OgreLevelBlockTerrain::render : " << getID()
+                    << " has no foreground: the block has no ground" << std::endl;
         return;
     }
     attachRenderer(foreground, sceneNode);

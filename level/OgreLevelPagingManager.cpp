@@ -1,5 +1,6 @@
 #include "level/OgreLevelPagingManager.h"
 
+#include "base/Log.h"
 #include "core/GameObject.h"
 #include "core/LevelEvent.h"
 #include "core/LiveObjects.h"
@@ -7,8 +8,6 @@
 #include "level/OgreLevel.h"
 
 #include <OGRE/OgreRoot.h>
-
-#include <iostream>
 
 namespace Lumbra {
 
@@ -53,9 +52,9 @@ void OgreLevelPagingManager::start()
         return;
     const auto blocks = level->getBlockIDs().size();
     if (blocks < OgreLevel::MINIMUM_BLOCKS) {
-        std::cout << "OgreLevelPagingManager::start : the level " << level->getID() << " has "
-                  << blocks << " block(s); a level needs at least " << OgreLevel::MINIMUM_BLOCKS
-                  << ": nothing is loaded" << std::endl;
+        Log::warning() << "OgreLevelPagingManager::start : the level " << level->getID() << " has "
+                       << blocks << " block(s); a level needs at least "
+                       << OgreLevel::MINIMUM_BLOCKS << ": nothing is loaded" << std::endl;
         return;
     }
     level->loadNextBlock();
@@ -130,17 +129,17 @@ void OgreLevelPagingManager::check()
         const bool newest = level->isLastLoadedBlock(block);
         if (newest && level->depthInto(block, x) < ENTER_DEPTH)
             continue;
-        std::cout << "new currentblock " << block->getID() << " VS. " << currentBlock->getID()
-                  << std::endl;
+        Log::info() << "new currentblock " << block->getID() << " VS. " << currentBlock->getID()
+                    << std::endl;
         if (newest) {
             level->loadNextBlock();
             level->closeTrailingBlock();
             currentBlock = block;
             return;
         }
-        std::cout << "OgreLevelPagingManager::frameStarted : nieuwe levelblock was niet de "
-                     "lastLoaded"
-                  << std::endl;
+        Log::info() << "OgreLevelPagingManager::frameStarted : nieuwe levelblock was niet de "
+                       "lastLoaded"
+                    << std::endl;
         currentBlock = block;
     }
 }

@@ -2,6 +2,7 @@
 #include "network/LanNetworkManagerImp.h"
 
 #include "base/Config.h"
+#include "base/Log.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 
 namespace Lumbra {
 
@@ -55,7 +55,7 @@ int enetUsers = 0;
 void useEnet()
 {
     if (enetUsers++ == 0 && enet_initialize() != 0)
-        std::cout << "ENet could not be initialised; network play will not work" << std::endl;
+        Log::warning() << "ENet could not be initialised; network play will not work" << std::endl;
 }
 
 void releaseEnet()
@@ -214,11 +214,11 @@ void LanNetworkManagerImp::startServer()
     // One peer: a second joiner is not answered at all, and its attempt fails on its side.
     gameServer = enet_host_create(&address, 1, CHANNELS, 0, 0);
     if (!gameServer) {
-        std::cout << "GameServer failed to start. Terminating." << std::endl;
+        Log::warning() << "GameServer failed to start. Terminating." << std::endl;
         closeDiscovery();
         return;
     }
-    std::cout << "GameServer started, waiting for connections." << std::endl;
+    Log::info() << "GameServer started, waiting for connections." << std::endl;
     frameListener->addHandler(&LanNetworkManagerImp::handleGameServer);
 }
 
@@ -228,10 +228,10 @@ void LanNetworkManagerImp::openDiscovery()
         return;
     discoverySocket = openUdpSocket(DISCOVERY_SERVER_PORT, false);
     if (discoverySocket < 0) {
-        std::cout << "BroadcastServer failed to start. Terminating." << std::endl;
+        Log::warning() << "BroadcastServer failed to start. Terminating." << std::endl;
         return;
     }
-    std::cout << "BroadcastServer started, waiting for connections." << std::endl;
+    Log::info() << "BroadcastServer started, waiting for connections." << std::endl;
     frameListener->addHandler(&LanNetworkManagerImp::handleBroadcastServer);
 }
 
@@ -257,12 +257,12 @@ void LanNetworkManagerImp::searchServers()
             sendto(searchSocket, PING, sizeof PING - 1, 0, reinterpret_cast<sockaddr*>(&to),
                    sizeof to);
         else
-            std::cout << "No broadcast address to ping: " << target << std::endl;
+            Log::info() << "No broadcast address to ping: " << target << std::endl;
         frameListener->addHandler(&LanNetworkManagerImp::handleSearch);
     } else {
-        std::cout << "SearchPeer failed to start." << std::endl;
+        Log::warning() << "SearchPeer failed to start." << std::endl;
     }
-    std::cout << "Pinging" << std::endl;
+    Log::info() << "Pinging" << std::endl;
 }
 
 void LanNetworkManagerImp::closeSearch()
@@ -309,7 +309,7 @@ void LanNetworkManagerImp::connectToServer(const std::string& address)
 
     ENetAddress remote{};
     if (enet_address_set_host_ip(&remote, address.c_str()) != 0) {
-        std::cout << "Client failed to connect" << std::endl;
+        Log::warning() << "Client failed to connect" << std::endl;
         failurePending = true;
         return;
     }
@@ -325,13 +325,13 @@ void LanNetworkManagerImp::connectToServer(const std::string& address)
     }
     server = gameClient ? enet_host_connect(gameClient, &remote, CHANNELS, 0) : nullptr;
     if (!server) {
-        std::cout << "Client failed to connect" << std::endl;
+        Log::warning() << "Client failed to connect" << std::endl;
         destroyClient();
         failurePending = true;
         return;
     }
     enet_peer_timeout(server, 0, CONNECT_TIMEOUT_MINIMUM, CONNECT_TIMEOUT_MAXIMUM);
-    std::cout << "Client Connecting" << std::endl;
+    Log::info() << "Client Connecting" << std::endl;
 }
 
 void LanNetworkManagerImp::destroyClient()
@@ -385,7 +385,7 @@ void LanNetworkManagerImp::handleSearch()
         if (text != PONG)
             continue;
         const std::string host = hostText(from);
-        std::cout << "Got pong from " << host << ":" << ntohs(from.sin_port) << std::endl;
+        Log::info() << "Got pong from " << host << ":" << ntohs(from.sin_port) << std::endl;
         raiseNetworkEvent(NetworkEvent::NEW_SERVER, host);
     }
 }
@@ -402,8 +402,8 @@ void LanNetworkManagerImp::handleGameServer()
             }
             player = event.peer;
             playerAddress = hostText(event.peer->address);
-            std::cout << "ID_NEW_INCOMING_CONNECTION from " << playerAddress << ":"
-                      << event.peer->address.port << std::endl;
+            Log::info() << "ID_NEW_INCOMING_CONNECTION from " << playerAddress << ":"
+                        << event.peer->address.port << std::endl;
             // Nobody else may find this game now.
             closeDiscovery();
             raiseNetworkEvent(NetworkEvent::PLAYER_JOINED, playerAddress);
@@ -411,9 +411,9 @@ void LanNetworkManagerImp::handleGameServer()
         case ENET_EVENT_TYPE_DISCONNECT:
             if (event.peer != player)
                 break;
-            std::cout << (event.data == LEFT_ON_PURPOSE ? "ID_DISCONNECTION_NOTIFICATION"
-                                                        : "ID_CONNECTION_LOST")
-                      << std::endl;
+            Log::info() << (event.data == LEFT_ON_PURPOSE ? "ID_DISCONNECTION_NOTIFICATION"
+                                                          : "ID_CONNECTION_LOST")
+                        << std::endl;
             player = nullptr;
             endGame();
             openDiscovery();
@@ -444,7 +444,7 @@ void LanNetworkManagerImp::handleGameClient()
         case ENET_EVENT_TYPE_CONNECT:
             if (event.peer != server)
                 break;
-            std::cout << "ID_CONNECTION_REQUEST_ACCEPTED" << std::endl;
+            Log::info() << "ID_CONNECTION_REQUEST_ACCEPTED" << std::endl;
             clientConnected = true;
             // Connected: a slow frame (a level loading) must not cost the connection.
             enet_peer_timeout(server, 0, 0, 0);
@@ -460,12 +460,12 @@ void LanNetworkManagerImp::handleGameClient()
             gameClient = nullptr;
             frameListener->removeHandler(&LanNetworkManagerImp::handleGameClient);
             if (!wasConnected) {
-                std::cout << "ID_CONNECTION_ATTEMPT_FAILED" << std::endl;
+                Log::warning() << "ID_CONNECTION_ATTEMPT_FAILED" << std::endl;
                 raiseNetworkEvent(NetworkEvent::CONNECTION_FAILED, serverAddress);
             } else {
-                std::cout << (event.data == LEFT_ON_PURPOSE ? "ID_DISCONNECTION_NOTIFICATION"
-                                                            : "ID_CONNECTION_LOST")
-                          << std::endl;
+                Log::info() << (event.data == LEFT_ON_PURPOSE ? "ID_DISCONNECTION_NOTIFICATION"
+                                                              : "ID_CONNECTION_LOST")
+                            << std::endl;
                 endGame();
                 raiseNetworkEvent(NetworkEvent::PLAYER_LEFT, serverAddress);
             }
@@ -514,13 +514,13 @@ void LanNetworkManagerImp::send(std::uint8_t id, const BitStream& payload)
 
 void LanNetworkManagerImp::sendChat(const std::string& text)
 {
-    std::cout << "Sending chat" << std::endl;
+    Log::info() << "Sending chat" << std::endl;
     send(ID_CHAT, textPayload(text));
 }
 
 void LanNetworkManagerImp::sendReady(bool ready)
 {
-    std::cout << "Sending ready" << (ready ? 1 : 0) << std::endl;
+    Log::info() << "Sending ready" << (ready ? 1 : 0) << std::endl;
     BitStream payload;
     payload.WriteBit(ready);
     send(ID_READY, payload);
@@ -528,14 +528,14 @@ void LanNetworkManagerImp::sendReady(bool ready)
 
 void LanNetworkManagerImp::sendStart(const std::string& levelName)
 {
-    std::cout << "Sending start" << std::endl;
+    Log::info() << "Sending start" << std::endl;
     send(ID_START, textPayload(levelName));
     beginGame();
 }
 
 void LanNetworkManagerImp::sendResult(const std::string& result)
 {
-    std::cout << "Sending result" << std::endl;
+    Log::info() << "Sending result" << std::endl;
     send(ID_RESULT, textPayload(result));
     endGame();
 }
@@ -555,7 +555,7 @@ void LanNetworkManagerImp::receiveMessage(const unsigned char* data, std::size_t
         bool ready = false;
         if (phase != Phase::LOBBY || !payload.ReadBit(ready))
             break;
-        std::cout << (ready ? "We got a ready event" : "We got a unready event") << std::endl;
+        Log::info() << (ready ? "We got a ready event" : "We got a unready event") << std::endl;
         raiseNetworkEvent(ready ? NetworkEvent::READY : NetworkEvent::UNREADY, std::string());
         break;
     }
@@ -638,12 +638,12 @@ void LanNetworkManagerImp::detachFromLevel()
 
 void LanNetworkManagerImp::sendBlock(LevelBlock* block)
 {
-    std::cout << "Sending block" << std::endl;
+    Log::info() << "Sending block" << std::endl;
     if (!block)
         return;
     const std::string name = block->getID();
     if (name.size() > MAX_NAME) {
-        std::cout << "Block name too long to send: " << name << std::endl;
+        Log::info() << "Block name too long to send: " << name << std::endl;
         return;
     }
     BitStream payload;
@@ -667,9 +667,9 @@ void LanNetworkManagerImp::blockClosed(Event* e)
     OgreLevel* level = currentLevel();
     if (!event || !event->getBlock() || !level)
         return;
-    std::cout << "Network got closed event" << std::endl;
+    Log::info() << "Network got closed event" << std::endl;
     currentBlockName = level->getNextBlockID(event->getBlock()->getID(), false);
-    std::cout << "New currentBlock:" << currentBlockName << std::endl;
+    Log::info() << "New currentBlock:" << currentBlockName << std::endl;
     checkSending();
     sendBlock(event->getBlock());
 }
@@ -679,14 +679,14 @@ void LanNetworkManagerImp::blockLoaded(Event* e)
     auto* event = dynamic_cast<LevelEvent*>(e);
     if (!event || !event->getBlock())
         return;
-    std::cout << "Network got loaded event" << std::endl;
+    Log::info() << "Network got loaded event" << std::endl;
     const std::string name = event->getBlock()->getID();
     const auto received = receivedBlocks.find(name);
     if (received != receivedBlocks.end()) {
-        std::cout << "We already received this block -> deserialize" << std::endl;
+        Log::info() << "We already received this block -> deserialize" << std::endl;
         applyBlock(received->second);
     } else {
-        std::cout << "We havent't received this block yet -> add to loaded" << std::endl;
+        Log::info() << "We havent't received this block yet -> add to loaded" << std::endl;
         if (std::find(loadedBlocks.begin(), loadedBlocks.end(), name) == loadedBlocks.end())
             loadedBlocks.push_back(name);
     }
@@ -707,7 +707,7 @@ void LanNetworkManagerImp::receivePlayerUpdate(BitStream& payload)
     // it on the console without a line per update.
     const double x = other->getPosition().x;
     if (!otherReported || std::abs(x - reportedOtherX) >= REPORT_STEP) {
-        std::cout << "The other player is at x " << static_cast<long>(x) << std::endl;
+        Log::info() << "The other player is at x " << static_cast<long>(x) << std::endl;
         reportedOtherX = x;
         otherReported = true;
     }
@@ -719,13 +719,13 @@ void LanNetworkManagerImp::receiveBlock(BitStream& payload)
     if (!readName(payload, name))
         return;
     lastReceivedBlockName = name;
-    std::cout << "New lastReceivedBlock:" << name << std::endl;
+    Log::info() << "New lastReceivedBlock:" << name << std::endl;
     checkSending();
     if (std::find(loadedBlocks.begin(), loadedBlocks.end(), name) != loadedBlocks.end()) {
-        std::cout << "Received block already loaded -> deserialize" << std::endl;
+        Log::info() << "Received block already loaded -> deserialize" << std::endl;
         applyBlock(payload);
     } else {
-        std::cout << "Received block not loaded -> save" << name << std::endl;
+        Log::info() << "Received block not loaded -> save" << name << std::endl;
         receivedBlocks[name] = payload;
     }
 }
@@ -736,7 +736,7 @@ void LanNetworkManagerImp::checkSending()
     GameObject* other = level ? level->getOtherPlayer() : nullptr;
     ReplicatingNetworkComponent* otherComponent = networkComponentOf(other);
     if (sendingPlayerUpdates) {
-        std::cout << "Stop sending player updates" << std::endl;
+        Log::info() << "Stop sending player updates" << std::endl;
         sendingPlayerUpdates = false;
         frameListener->removeHandler(&LanNetworkManagerImp::sendPlayerUpdate);
         // The other player is somewhere this side cannot follow: park it out of sight.
@@ -749,7 +749,7 @@ void LanNetworkManagerImp::checkSending()
                level->getNextBlockID(lastReceivedBlockName, false) == currentBlockName) {
         // The other side follows from the block after the one it closed last: when that is this
         // side's current block, both players are in the same part of the level.
-        std::cout << "Start sending player updates" << std::endl;
+        Log::info() << "Start sending player updates" << std::endl;
         otherReported = false;
         frameListener->addHandler(&LanNetworkManagerImp::sendPlayerUpdate);
         sendingPlayerUpdates = true;
@@ -776,7 +776,7 @@ void LanNetworkManagerImp::sendPlayerUpdate()
 
 void LanNetworkManagerImp::applyBlock(BitStream stream)
 {
-    std::cout << "Deserialize stream: " << static_cast<const void*>(&stream) << std::endl;
+    Log::info() << "Deserialize stream: " << static_cast<const void*>(&stream) << std::endl;
     OgreLevel* level = currentLevel();
     GameObjectCollection* collection = GameObjectCollection::getSingletonPtr();
     while (stream.GetNumberOfUnreadBits() >= 8) {
@@ -809,7 +809,7 @@ void LanNetworkManagerImp::applyBlock(BitStream stream)
         ReplicatingNetworkComponent* component = networkComponentOf(object);
         if (!component) {
             // The record's layout gives its length: the rest of the block still applies.
-            std::cout << "Houston, we have a problem: " << componentName << std::endl;
+            Log::info() << "Houston, we have a problem: " << componentName << std::endl;
             if (!ReplicatingNetworkComponent::skipState(stream))
                 return;
             continue;

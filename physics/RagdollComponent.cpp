@@ -1,5 +1,6 @@
 #include "physics/RagdollComponent.h"
 
+#include "base/Log.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/CollisionEvent.h"
 #include "core/ComponentFamily.h"
@@ -29,7 +30,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <system_error>
 
@@ -44,7 +44,7 @@ void logNormal(const std::string& line)
 
 void say(const std::string& line)
 {
-    std::cout << line << std::endl;
+    Log::info() << line << std::endl;
 }
 
 // Bones files generated in this run, by mesh: the resource index does not see
@@ -479,7 +479,8 @@ void RagdollComponent::handleCollision(const std::string& type, BulletActor* a, 
     RigidBodyComponent* other = b->getGroup() ? findByGroup(b->getGroup()->getName()) : nullptr;
     GameObject* object = other ? other->getOwner() : nullptr;
     if (!object) {
-        std::cout << "WARNING: Gameobject niet gevonden in Ragdoll::sendCollision !!!" << std::endl;
+        Log::warning() << "WARNING: Gameobject niet gevonden in Ragdoll::sendCollision !!!"
+                       << std::endl;
         return;
     }
     // Body parts: ours first, then the other's (a plain body has one, its actor).

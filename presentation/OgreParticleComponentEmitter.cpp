@@ -1,5 +1,6 @@
 #include "presentation/OgreParticleComponentEmitter.h"
 
+#include "base/Log.h"
 #include "presentation/OgreSceneLife.h"
 
 #include <OGRE/OgreParticleEmitter.h>
@@ -7,7 +8,6 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
-#include <iostream>
 #include <utility>
 
 namespace Lumbra {
@@ -39,9 +39,9 @@ Ogre::ParticleSystem* OgreParticleComponentEmitter::createSystem()
     try {
         system = sceneManager->createParticleSystem(emitterName, templateName);
     } catch (const Ogre::Exception& e) {
-        std::cout << "OgreParticleComponentEmitter : " << emitterName << " : template \""
-                  << templateName << "\" could not be used (" << e.getDescription()
-                  << "); no effect" << std::endl;
+        Log::warning() << "OgreParticleComponentEmitter : " << emitterName << " : template \""
+                       << templateName << "\" could not be used (" << e.getDescription()
+                       << "); no effect" << std::endl;
         return nullptr;
     }
     if (emitterSetting != UNSET && system->getNumEmitters() > 0)

@@ -1,5 +1,6 @@
 #include "presentation/OgreRendererComponent.h"
 
+#include "base/Log.h"
 #include "core/ComponentFamily.h"
 #include "core/Event.h"
 #include "core/GameObject.h"
@@ -17,7 +18,6 @@
 #include <OGRE/OgreSceneNode.h>
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 namespace Lumbra {
@@ -93,7 +93,7 @@ std::string OgreRendererComponent::getNodeName() const
 
 void OgreRendererComponent::reportContentError(const std::string& line)
 {
-    std::cout << oneLine(line) << std::endl;
+    Log::info() << oneLine(line) << std::endl;
 }
 
 void OgreRendererComponent::positionChanged(Event*)

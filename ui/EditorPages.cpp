@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/HostSystem.h"
+#include "base/Log.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
@@ -27,7 +28,6 @@
 #include <OGRE/OgreSceneQuery.h>
 
 #include <filesystem>
-#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -213,7 +213,7 @@ void EditorPages::save(const Arguments& arguments, const char* savedLine)
     const std::string& path = arguments[0];
     std::string why;
     if (files.save(path, arguments[1], why)) {
-        std::cout << savedLine << std::endl;
+        Log::info() << savedLine << std::endl;
         // A kind or a block that the running game uses is built again at once.
         const std::string name = fs::path(path).stem().string();
         const auto names = [&](const char* directoryKey, const char* extensionKey) {
@@ -227,7 +227,7 @@ void EditorPages::save(const Arguments& arguments, const char* savedLine)
         else
             message("Saved " + path);
     } else {
-        std::cout << "error occured while saving entity in " << path << ": " << why << std::endl;
+        Log::info() << "error occured while saving entity in " << path << ": " << why << std::endl;
         message("Not saved: " + why);
     }
 }
@@ -322,7 +322,7 @@ int EditorPages::rebuildInLevel(const std::string& kind)
             delete old;
             GameObject* fresh = factory->imp->getGameObject(kind, ownerOf(id, kind));
             if (!fresh) {
-                std::cout << "Not rebuilt: " << id << std::endl;
+                Log::info() << "Not rebuilt: " << id << std::endl;
                 continue;
             }
             OgreLevelBlock::attachObject(placed, fresh);
@@ -330,7 +330,7 @@ int EditorPages::rebuildInLevel(const std::string& kind)
             ++rebuilt;
         }
     }
-    std::cout << "Rebuilt " << rebuilt << " object(s) of the kind " << kind << std::endl;
+    Log::info() << "Rebuilt " << rebuilt << " object(s) of the kind " << kind << std::endl;
     return rebuilt;
 }
 
@@ -373,7 +373,7 @@ bool EditorPages::showOnStage(const std::string& kind)
     if (camera)
         camera->target = object;
     entityFileName = kind;
-    std::cout << "Editor stage shows " << kind << std::endl;
+    Log::info() << "Editor stage shows " << kind << std::endl;
     return true;
 }
 
@@ -458,7 +458,7 @@ void EditorPages::pick(int x, int y)
         if (!entry.movable)
             continue;
         const std::string name = entry.movable->getName();
-        std::cout << "Picking object:" << name << std::endl;
+        Log::info() << "Picking object:" << name << std::endl;
         GameObject* object = collection ? collection->get(name) : nullptr;
         // The editors' own stage and the placeholder terrain far beside it are no level content
         // (the query hits boxes, and the placeholder's box is huge).

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/HostSystem.h"
+#include "base/Log.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
@@ -43,7 +44,6 @@
 #include <OIS.h>
 
 #include <cstring>
-#include <iostream>
 #include <utility>
 
 namespace Lumbra {
@@ -632,7 +632,7 @@ void WebPageUI::multiplayerStart(const Arguments&)
     // The button is enabled by the other player's ready, but that player may have gone since.
     NetworkManager* net = network();
     if (!net || !net->isConnected()) {
-        std::cout << "No other player to start with." << std::endl;
+        Log::info() << "No other player to start with." << std::endl;
         runScript("startCreateMultiPlayer", "disableStart();");
         return;
     }
@@ -697,7 +697,7 @@ void WebPageUI::sendChatMessage(const Arguments& arguments)
     if (arguments.empty())
         return;
     const std::string& line = arguments[0];
-    std::cout << "chatMessage" << line << std::endl;
+    Log::info() << "chatMessage" << line << std::endl;
     runScript("game", "disableSend()");
     runScript("game", "scrollToEnd()");
     if (NetworkManager* net = network())
@@ -719,11 +719,11 @@ void WebPageUI::editorBack(const Arguments&)
 
 void WebPageUI::startCheck()
 {
-    std::cout << "CheckToStart: " << localReady << " " << remoteReady << " " << hostLobbyPrepared
-              << std::endl;
+    Log::info() << "CheckToStart: " << localReady << " " << remoteReady << " " << hostLobbyPrepared
+                << std::endl;
     const char* script =
         localReady && remoteReady && hostLobbyPrepared ? "enableStart();" : "disableStart();";
-    std::cout << script << std::endl;
+    Log::info() << script << std::endl;
     runScript("startCreateMultiPlayer", script);
 }
 
@@ -877,7 +877,7 @@ void WebPageUI::playerDied(Event*)
         return;
     gameEnded = true;
     runScript("game", "onGameOver()");
-    std::cout << "BAHAA verloren!" << std::endl;
+    Log::info() << "BAHAA verloren!" << std::endl;
     if (NetworkManager* net = network())
         net->sendResult("LOSE");
 }
@@ -887,7 +887,7 @@ void WebPageUI::levelWon(Event*)
     if (gameEnded)
         return;
     gameEnded = true;
-    std::cout << "WOHOOOO gewonnen!" << std::endl;
+    Log::info() << "WOHOOOO gewonnen!" << std::endl;
     if (NetworkManager* net = network())
         net->sendResult("WIN");
     runScript("game", "onWon()");
@@ -896,7 +896,7 @@ void WebPageUI::levelWon(Event*)
 void WebPageUI::remoteChatReceived(Event* e)
 {
     // The page shows the line; the console says it came, for whoever checks a network game.
-    std::cout << "Chat from the other player: " << eventMessage(e) << std::endl;
+    Log::info() << "Chat from the other player: " << eventMessage(e) << std::endl;
     chatReceived(e);
 }
 
@@ -938,7 +938,7 @@ void WebPageUI::connectionFailed(Event* e)
 
 void WebPageUI::playerLeft(Event* e)
 {
-    std::cout << "The other player has left: " << eventMessage(e) << std::endl;
+    Log::info() << "The other player has left: " << eventMessage(e) << std::endl;
     localReady = false;
     remoteReady = false;
     // Both lobbies say so: the host waits for another player, the joiner may join again.
@@ -976,10 +976,10 @@ void WebPageUI::resultReceived(Event* e)
     if (result == "WIN" || result == "LOSE")
         gameEnded = true;
     if (result == "WIN") {
-        std::cout << "BAHAA verloren!" << std::endl;
+        Log::info() << "BAHAA verloren!" << std::endl;
         runScript("game", "onGameOver()");
     } else if (result == "LOSE") {
-        std::cout << "WOHOOOO gewonnen!" << std::endl;
+        Log::info() << "WOHOOOO gewonnen!" << std::endl;
         runScript("game", "onWon()");
     } else {
         return;

@@ -1,12 +1,12 @@
 #include "world/Pickup.h"
 
+#include "base/Log.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/CollisionEvent.h"
 #include "core/GameContext.h"
 #include "core/LiveObjects.h"
 
-#include <iostream>
 #include <utility>
 
 namespace Lumbra {
@@ -75,17 +75,17 @@ void Pickup::collisionStarted(Event* e)
     }
 
     if (canHitEnemy && other != player) {
-        std::cout << "We hit an enemy" << std::endl;
+        Log::info() << "We hit an enemy" << std::endl;
         auto* enemy = dynamic_cast<Character*>(other);
         if (enemy != nullptr) {
-            std::cout << "We hit an enemy character" << std::endl;
+            Log::info() << "We hit an enemy character" << std::endl;
         }
         if (enemy != nullptr && !enemy->isDead()) {
             if (healthChange != 0) {
                 // The returned health: a DEATH listener may have deleted the enemy.
                 const double health = enemy->changeHealth(healthChange);
-                std::cout << "Changing enemy health: " << healthChange << " Current: " << health
-                          << std::endl;
+                Log::info() << "Changing enemy health: " << healthChange << " Current: " << health
+                            << std::endl;
                 healthChange = 0;
                 collected = true;
             }

@@ -41,6 +41,9 @@ done
 xdotool keyup d
 grep -q "Lumbra::FrameEvent::ON_WON : tutorial is won" "$dir/out.log" || fail "holding D did not win the tutorial"
 echo "ok: holding D (and a jump on the way) won the tutorial"
+grep -q "Lumbra::FrameEvent::ON_WON : tutorial is won" "$dir/Tarvok.log" ||
+  fail "the run folder's Tarvok.log does not hold the console's lines"
+echo "ok: the console's lines are in the run folder's Tarvok.log"
 if [ "${SDL_AUDIODRIVER:-}" = no-audio-here ]; then
   grep -q "FMOD error! (1) " "$dir/out.log" || fail "no word that the audio output could not be opened"
   echo "ok: played without any audio output"
