@@ -1,5 +1,6 @@
 #include "control/FreeMoveComponent.h"
 
+#include "control/InputActions.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/Character.h"
 #include "core/DVector3.h"
@@ -49,20 +50,20 @@ bool FreeMoveComponent::keyPressed(const OIS::KeyEvent& e)
 {
     if (!mayAct())
         return true;
-    switch (e.key) {
-    case OIS::KC_D:
+    switch (InputActions::current().forKey(e.key)) {
+    case InputActions::Action::WalkRight:
         velocityX = std::abs(speed);
         raiseMovement(MovementEvent::WALK_RIGHT);
         break;
-    case OIS::KC_A:
+    case InputActions::Action::WalkLeft:
         velocityX = -std::abs(speed);
         raiseMovement(MovementEvent::WALK_LEFT);
         break;
-    case OIS::KC_SPACE:
+    case InputActions::Action::Jump:
         if (takeJump())
             raiseMovement(MovementEvent::JUMP_START);
         break;
-    case OIS::KC_RETURN:
+    case InputActions::Action::Attack:
         raiseMovement(MovementEvent::ATTACK_BEGIN);
         break;
     default:
@@ -73,8 +74,10 @@ bool FreeMoveComponent::keyPressed(const OIS::KeyEvent& e)
 
 bool FreeMoveComponent::keyReleased(const OIS::KeyEvent& e)
 {
-    // Either key stops the walk, even with the other still held: no half-state to track.
-    if (mayAct() && (e.key == OIS::KC_D || e.key == OIS::KC_A)) {
+    // Either walking key stops the walk, even with the other still held: no half-state to track.
+    const InputActions::Action action = InputActions::current().forKey(e.key);
+    if (mayAct() &&
+        (action == InputActions::Action::WalkLeft || action == InputActions::Action::WalkRight)) {
         velocityX = 0;
         raiseMovement(MovementEvent::WALK_STOP);
     }
@@ -83,7 +86,7 @@ bool FreeMoveComponent::keyReleased(const OIS::KeyEvent& e)
 
 bool FreeMoveComponent::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id)
 {
-    if (id == OIS::MB_Left && mayAct())
+    if (InputActions::current().forButton(id) == InputActions::Action::Attack && mayAct())
         raiseMovement(MovementEvent::ATTACK_BEGIN);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/HostSystem.h"
 #include "base/Log.h"
+#include "control/InputActions.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
@@ -46,7 +47,11 @@ const char* const PLANE_MESH = "entityBackground";
 const char* const PLANE_ENTITY = "entityBackgroundEntity";
 const char* const TRAIL_NODE = "MouseEmitterNode";
 const char* const BLAST_NODE = "BlastEmitterNode";
-constexpr int RIGHT_BUTTON = OIS::MB_Right;
+
+bool drawsSpells(OIS::MouseButtonID button)
+{
+    return InputActions::current().forButton(button) == InputActions::Action::DrawSpell;
+}
 
 // The preprocessing steps live as long as the process: chains the recognizer retires still
 // point at them.
@@ -228,7 +233,7 @@ void GestureCapture::setLevel(Level* value)
 
 bool GestureCapture::mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id)
 {
-    if (id != RIGHT_BUTTON || paused)
+    if (!drawsSpells(id) || paused)
         return true;
     drawing = true;
     example = std::make_unique<Strova::GestureExample<Strova::Point2D>>();
@@ -254,7 +259,7 @@ bool GestureCapture::mouseMoved(const OIS::MouseEvent& e)
 
 bool GestureCapture::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id)
 {
-    if (id != RIGHT_BUTTON)
+    if (!drawsSpells(id))
         return true;
     if (trailNode)
         trailNode->setPosition(0, 0, 0);

@@ -1,5 +1,6 @@
 #include "presentation/SideScrollingCamera.h"
 
+#include "control/InputActions.h"
 #include "core/GameObject.h"
 #include "core/LiveObjects.h"
 
@@ -156,10 +157,11 @@ void SideScrollingCamera::place(const Ogre::Vector3& position, const Ogre::Vecto
 
 bool SideScrollingCamera::keyPressed(const OIS::KeyEvent& event)
 {
-    if (event.key == OIS::KC_W) {
+    const InputActions::Action action = InputActions::current().forKey(event.key);
+    if (action == InputActions::Action::ZoomIn) {
         zoomVelocity = -zoomSpeed;
         zoomKeyHeld = true;
-    } else if (event.key == OIS::KC_S) {
+    } else if (action == InputActions::Action::ZoomOut) {
         zoomVelocity = zoomSpeed;
         zoomKeyHeld = true;
     }
@@ -168,7 +170,8 @@ bool SideScrollingCamera::keyPressed(const OIS::KeyEvent& event)
 
 bool SideScrollingCamera::keyReleased(const OIS::KeyEvent& event)
 {
-    if (event.key == OIS::KC_W || event.key == OIS::KC_S) {
+    const InputActions::Action action = InputActions::current().forKey(event.key);
+    if (action == InputActions::Action::ZoomIn || action == InputActions::Action::ZoomOut) {
         zoomVelocity = 0;
         zoomKeyHeld = false;
     }

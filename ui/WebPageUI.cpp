@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/HostSystem.h"
 #include "base/Log.h"
+#include "control/InputActions.h"
 #include "control/OISControllerManagerImp.h"
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
@@ -451,23 +452,23 @@ bool WebPageUI::keyPressed(const OIS::KeyEvent&)
 
 bool WebPageUI::keyReleased(const OIS::KeyEvent& e)
 {
-    switch (e.key) {
-    case OIS::KC_F1:
+    switch (InputActions::current().forKey(e.key)) {
+    case InputActions::Action::HidePages:
         showView("empty");
         break;
-    case OIS::KC_F2:
+    case InputActions::Action::StartPage:
         showView("start");
         break;
-    case OIS::KC_F4:
+    case InputActions::Action::PageZoomIn:
         if (currentView)
             currentView->zoomIn();
         break;
-    case OIS::KC_F5:
+    case InputActions::Action::PageZoomOut:
         if (currentView)
             currentView->zoomOut();
         break;
-    case OIS::KC_Y:
-        // A text field with focus gets its "y"; the chat opens only on the game's own page,
+    case InputActions::Action::Chat:
+        // A text field with focus gets its key; the chat opens only on the game's own page,
         // where it can also be sent or left again.
         if (currentViewName != "game" || (currentView && currentView->hasTextFocus()))
             break;
@@ -486,8 +487,11 @@ void WebPageUI::receiveKeyMessage(const KeyMessage& key)
 {
     if (currentView)
         currentView->injectKeyboardEvent(key);
-    // Escape leaves the chat without sending: the page closes its field, the game gets its keys.
-    if (typing && key.kind == KeyMessage::KEY_DOWN && key.keyCode == OIS::KC_ESCAPE) {
+    // The menu key (Escape) leaves the chat without sending: the page closes its field, the game
+    // gets its keys.
+    if (typing && key.kind == KeyMessage::KEY_DOWN &&
+        InputActions::current().forKey(static_cast<OIS::KeyCode>(key.keyCode)) ==
+            InputActions::Action::Menu) {
         runScript("game", "disableSend()");
         resumeKeys();
     }

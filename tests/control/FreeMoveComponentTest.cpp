@@ -2,6 +2,7 @@
 // the movement events heard on the owner, where physics, animation and sound listen.
 #include "control/ControllerManager.h"
 #include "control/FreeMoveComponent.h"
+#include "control/InputActions.h"
 #include "control/OISControllerManagerImp.h"
 
 #include "app/Current.h"
@@ -229,6 +230,25 @@ TEST_F(FreeMoveComponentTest, MovesOnlyTheObjectItBelongsTo)
     delete move;
     mount.raise(new FrameEvent(FrameEvent::NEW_FRAME, 1.0 / 60), true);
     EXPECT_NEAR(mount.getPosition().x, 100, 1e-6);
+}
+
+// A player who walks with the arrow keys: movement follows the action table, not the keys.
+TEST_F(FreeMoveComponentTest, WalksByTheKeysTheActionTableNames)
+{
+    struct Restore {
+        ~Restore() { InputActions::current().reset(); }
+    } restore;
+    InputActions::current().bindKey(OIS::KC_RIGHT, InputActions::Action::WalkRight);
+    InputActions::current().bindKey(OIS::KC_D, InputActions::Action::None);
+    imp.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_D, 'd'));
+    frames(30);
+    EXPECT_EQ(hero->getPosition().x, 0);
+    imp.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_RIGHT, 0));
+    frames(30);
+    imp.keyReleased(OIS::KeyEvent(nullptr, OIS::KC_RIGHT, 0));
+    frames(30);
+    EXPECT_NEAR(hero->getPosition().x, 100, 1e-6);
+    EXPECT_EQ(events, (std::vector<std::string>{"WALK_RIGHT", "WALK_STOP"}));
 }
 
 class FreeMoveScriptTest : public LumbraTest::ScriptFixture {};
