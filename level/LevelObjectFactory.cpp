@@ -8,17 +8,10 @@
 
 #include <luabind/luabind.hpp>
 
-#include <algorithm>
-#include <vector>
 
 namespace Lumbra {
 
 namespace {
-
-bool listed(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 template <typename T>
 void* castTo(const luabind::object& value)

@@ -24,11 +24,6 @@ namespace Lumbra {
 
 namespace {
 
-bool listed(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 void reportContentError(const std::string& message)
 {
     std::fprintf(stderr, "status=%d, %s\n", 1, message.c_str());
@@ -92,6 +87,11 @@ void* callMake(const std::string& name, const std::string& fullId, const char* c
 }
 
 } // namespace
+
+bool LuaObjectFactoryImp::listed(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 GameObject* LuaObjectFactoryImp::getGameObject(const std::string& name, const std::string& id)
 {

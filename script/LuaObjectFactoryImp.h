@@ -47,6 +47,7 @@ public:
     using Cast = void* (*)(const luabind::object& value);
 
 protected:
+    static bool listed(const std::vector<std::string>& names, const std::string& name);
     std::string contentFile(const char* directoryKey, const char* extensionKey,
                             const std::string& name) const;
     // One build through a content file's make; gameObject tells which kind of name it is, and
