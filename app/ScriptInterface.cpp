@@ -2,6 +2,8 @@
 
 #include "app/AppBindings.h"
 #include "control/ControlBindings.h"
+#include "core/GameContext.h"
+#include "core/GameObject.h"
 #include "level/LevelBindings.h"
 #include "network/NetworkBindings.h"
 #include "network/ReplicatingNetworkComponent.h"
@@ -25,10 +27,12 @@ void ScriptInterface::install()
     LuaManager::addBindings(&LevelBindings::registerClasses);
     LuaManager::addBindings(&NetworkBindings::registerClasses);
     LuaManager::addBindings(&AppBindings::registerClasses);
-    LuaObjectFactoryImp::setNetworkComponentMaker(
-        [](const std::string& id) -> GameObjectComponent* {
-            return new ReplicatingNetworkComponent(id);
-        });
+    // Added after make: it takes the place of one the content file may have added itself.
+    LuaObjectFactoryImp::addBuildStep([](GameObject* built) {
+        GameContext* game = GameContext::get();
+        if (game && game->isTwoPlayer())
+            built->addGOC(new ReplicatingNetworkComponent(built->getID() + "network"));
+    });
     LuaObjectFactoryImp::addBuildStep(&PhysicsComponent::meetActivePlayer);
 }
 

@@ -42,11 +42,6 @@ void Log::setLevel(Level level)
     shownLevel = level;
 }
 
-Log::Level Log::getLevel()
-{
-    return shownLevel;
-}
-
 bool Log::shows(Level level)
 {
     return static_cast<int>(level) <= static_cast<int>(shownLevel.load());
@@ -74,18 +69,12 @@ void Log::write(Level level, const std::string& line)
     if (!shows(level))
         return;
     const bool ended = !line.empty() && line.back() == '\n';
+    const std::string whole = ended ? line : line + '\n';
     Sink& out = sink();
     std::lock_guard<std::mutex> lock(out.mutex);
-    std::cout << line;
-    if (!ended)
-        std::cout << '\n';
-    std::cout.flush();
-    if (out.file.is_open()) {
-        out.file << line;
-        if (!ended)
-            out.file << '\n';
-        out.file.flush();
-    }
+    std::cout << whole << std::flush;
+    if (out.file.is_open())
+        out.file << whole << std::flush;
 }
 
 } // namespace Lumbra

@@ -43,7 +43,6 @@ public:
 
     // Info unless set: --quiet sets Warning, --verbose Debug.
     static void setLevel(Level level);
-    static Level getLevel();
     static bool shows(Level level);
 
     // Every line from now on also goes to path (replaced); false, and no file, when it cannot

@@ -65,39 +65,4 @@ void InputActions::bindButton(OIS::MouseButtonID button, Action action)
         buttons[button] = action;
 }
 
-std::string InputActions::nameOf(Action action)
-{
-    switch (action) {
-    case Action::None:
-        return "nothing";
-    case Action::WalkLeft:
-        return "walk left";
-    case Action::WalkRight:
-        return "walk right";
-    case Action::Jump:
-        return "jump";
-    case Action::Attack:
-        return "attack";
-    case Action::ZoomIn:
-        return "zoom in";
-    case Action::ZoomOut:
-        return "zoom out";
-    case Action::Chat:
-        return "chat";
-    case Action::Menu:
-        return "menu";
-    case Action::HidePages:
-        return "hide pages";
-    case Action::StartPage:
-        return "start page";
-    case Action::PageZoomIn:
-        return "page zoom in";
-    case Action::PageZoomOut:
-        return "page zoom out";
-    case Action::DrawSpell:
-        return "draw a spell";
-    }
-    return "nothing";
-}
-
 } // namespace Lumbra

@@ -3,7 +3,6 @@
 #include <OIS.h>
 
 #include <map>
-#include <string>
 
 namespace Lumbra {
 
@@ -46,9 +45,6 @@ public:
     void bindButton(OIS::MouseButtonID button, Action action);
     // Back to today's keys.
     void reset();
-
-    // "walk left", "jump", ...: for settings pages and messages.
-    static std::string nameOf(Action action);
 
 private:
     std::map<OIS::KeyCode, Action> keys;

@@ -1,7 +1,6 @@
 #include "script/LuaObjectFactoryImp.h"
 
 #include "base/Config.h"
-#include "core/GameContext.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
 #include "core/LiveObjects.h"
@@ -166,23 +165,12 @@ void LuaObjectFactoryImp::dropBuiltInRequest(bool failed)
 }
 
 namespace {
-LuaObjectFactoryImp::ComponentMaker& networkComponentMaker()
-{
-    static LuaObjectFactoryImp::ComponentMaker maker = nullptr;
-    return maker;
-}
-
 std::vector<LuaObjectFactoryImp::BuildStep>& buildSteps()
 {
     static std::vector<LuaObjectFactoryImp::BuildStep> steps;
     return steps;
 }
 } // namespace
-
-void LuaObjectFactoryImp::setNetworkComponentMaker(ComponentMaker maker)
-{
-    networkComponentMaker() = maker;
-}
 
 void LuaObjectFactoryImp::addBuildStep(BuildStep step)
 {
@@ -193,14 +181,10 @@ void LuaObjectFactoryImp::addBuildStep(BuildStep step)
 
 void LuaObjectFactoryImp::registerBuilt(GameObject* o)
 {
-    GameContext* game = GameContext::get();
-    // Added after make: it takes the place of one the content file may have added itself.
-    if (game && game->isTwoPlayer() && networkComponentMaker())
-        o->addGOC(networkComponentMaker()(o->getID() + "network"));
-    if (GameObjectCollection* collection = GameObjectCollection::getSingletonPtr())
-        collection->add(o);
     for (BuildStep step : buildSteps())
         step(o);
+    if (GameObjectCollection* collection = GameObjectCollection::getSingletonPtr())
+        collection->add(o);
     if (!building.empty())
         builtInRequest.push_back(o);
 }

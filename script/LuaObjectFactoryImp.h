@@ -8,8 +8,6 @@
 
 namespace Lumbra {
 
-class GameObjectComponent;
-
 // Builds content by calling the "make" function of the content file's Lua table. It makes game
 // objects itself; the layers above add the kinds they know (levels, blocks, terrains) in a
 // class of their own, and what every built game object needs as a build step.
@@ -33,12 +31,9 @@ public:
     const std::vector<std::string>& getLevelBlockNames() const { return levelBlockNames; }
     const std::vector<std::string>& getLevelNames() const { return levelNames; }
 
-    // What makes the network component of each object built in a two-player game; the network
-    // folder hands it in, as the factory cannot know the network classes.
-    using ComponentMaker = GameObjectComponent* (*)(const std::string& id);
-    static void setNetworkComponentMaker(ComponentMaker maker);
-    // Run on every game object built, once it is in the collection (the physics has the
-    // active player hear of its collisions with it). Each step is added once.
+    // Run on every game object built, after its make and in the order added: the layers above
+    // give it what the factory cannot know (its network component in a two-player game, the
+    // active player hearing of its collisions). Each step is added once.
     using BuildStep = void (*)(GameObject* built);
     static void addBuildStep(BuildStep step);
 
