@@ -4,6 +4,7 @@
 #include "control/ControlBindings.h"
 #include "core/GameContext.h"
 #include "core/GameObject.h"
+#include "gestures/GesturesBindings.h"
 #include "level/LevelBindings.h"
 #include "network/NetworkBindings.h"
 #include "network/ReplicatingNetworkComponent.h"
@@ -25,6 +26,7 @@ void ScriptInterface::install()
     LuaManager::addBindings(&PresentationBindings::registerClasses);
     LuaManager::addBindings(&WorldBindings::registerClasses);
     LuaManager::addBindings(&LevelBindings::registerClasses);
+    LuaManager::addBindings(&GesturesBindings::registerClasses);
     LuaManager::addBindings(&NetworkBindings::registerClasses);
     LuaManager::addBindings(&AppBindings::registerClasses);
     // Added after make: it takes the place of one the content file may have added itself.

@@ -7,7 +7,7 @@ file(MAKE_DIRECTORY "${TARVOK_RUN_DIR}/media")
 if(IS_SYMLINK "${TARVOK_RUN_DIR}/sounds")
   file(REMOVE "${TARVOK_RUN_DIR}/sounds")
 endif()
-foreach(entry config.lua resources.cfg ogre.default.cfg scripts gestures html media/materials
+foreach(entry config.lua resources.cfg ogre.default.cfg scripts gestures spells html media/materials
               media/constructions)
   if(NOT EXISTS "${_content}/${entry}")
     message(FATAL_ERROR "content/${entry} is missing")

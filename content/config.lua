@@ -16,6 +16,9 @@ function config.make()
     c:define("TEMPLATE_FILEEXTENSION", ".lua")
     c:define("GESTURE_DIRECTORY", "gestures/")
     c:define("GESTURE_FILEEXTENSION", ".xml")
+    -- One Lua file per spell: its name (the gesture's), its costs and what it does.
+    c:define("SPELL_DIRECTORY", "spells/")
+    c:define("SPELL_FILEEXTENSION", ".lua")
     -- How drawn strokes are recognized: "TAVEL" (the sequence of stroke directions),
     -- "PROCRUSTES" (the nearest shape at its best turn) or "ONE_DOLLAR".
     c:define("GESTURE_ALGORITHM", "TAVEL")

@@ -5,19 +5,16 @@
 #include "base/Log.h"
 #include "control/InputActions.h"
 #include "core/Character.h"
-#include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
-#include "core/GestureEvent.h"
 #include "core/LiveObjects.h"
-#include "level/OgreLevel.h"
-#include "level/OgreLevelBlock.h"
-#include "physics/PhysicsComponent.h"
-#include "physics/RagdollComponent.h"
+#include "gestures/SpellCast.h"
+#include "level/Level.h"
 #include "presentation/ParticleComponent.h"
 #include "presentation/SideScrollingCamera.h"
 #include "presentation/SoundManager.h"
 #include "script/IObjectFactoryImp.h"
+#include "script/LuaManager.h"
 #include "script/ObjectFactory.h"
 
 #include <Strova/Gesture.h>
@@ -104,6 +101,7 @@ GestureCapture::GestureCapture(Ogre::Root* root, Ogre::SceneManager* sceneManage
     }
     setUpRecognizer();
     loadGestures();
+    loadSpells();
     if (sceneManager) {
         buildPickingPlane();
         trailObject = buildEffect("mouseEmitter", "mouseEmitter200", TRAIL_NODE, trailNode);
@@ -141,6 +139,20 @@ void GestureCapture::loadGestures()
     for (const std::string& name : HostSystem::listDirectory(directory, extension))
         loadGestureFile(directory + name);
     Strova::Recognizer::getInstance().prepareForRecognition();
+}
+
+void GestureCapture::loadSpells()
+{
+    LuaManager* lua = LuaManager::getSingletonPtr();
+    Config* config = getConfig();
+    std::string directory = config ? config->get("SPELL_DIRECTORY") : "";
+    std::string extension = config ? config->get("SPELL_FILEEXTENSION") : "";
+    // Older configurations name no spell folder; the game's own is the default.
+    if (directory.empty())
+        directory = "spells/";
+    if (extension.empty())
+        extension = ".lua";
+    spells.load(lua ? lua->state : nullptr, directory, extension);
 }
 
 void GestureCapture::loadGestureFile(const std::string& path)
@@ -358,26 +370,26 @@ Character* GestureCapture::player() const
     return level ? dynamic_cast<Character*>(level->getActivePlayer()) : nullptr;
 }
 
+void GestureCapture::costsOf(const std::string& name, int& mana, int& health) const
+{
+    if (const SpellBook::Spell* spell = spells.find(name)) {
+        mana = spell->mana;
+        health = spell->health;
+        return;
+    }
+    const auto m = manaCosts.find(name);
+    const auto h = healthCosts.find(name);
+    mana = m == manaCosts.end() ? 0 : m->second;
+    health = h == healthCosts.end() ? 0 : h->second;
+}
+
 void GestureCapture::castSpell(const std::string& name)
 {
     if (!level || !checkCosts(name))
         return;
-    bool done = false;
-    if (name == "Life")
-        done = life();
-    else if (name == "health")
-        done = health();
-    else if (name == "theForceRight")
-        done = push(true);
-    else if (name == "theForceLeft")
-        done = push(false);
-    else if (name == "block")
-        done = block();
-    else if (name == "platform")
-        done = platform();
-    else if (name == "forceField")
-        done = forceField();
-    if (done)
+    const SpellBook::Spell* spell = spells.find(name);
+    SpellCast cast(*this);
+    if (spell && SpellBook::cast(*spell, cast))
         applyCosts(name);
 }
 
@@ -386,10 +398,9 @@ bool GestureCapture::checkCosts(const std::string& name)
     Character* p = player();
     if (!p)
         return false;
-    const auto mana = manaCosts.find(name);
-    const auto health = healthCosts.find(name);
-    const int mc = mana == manaCosts.end() ? 0 : mana->second;
-    const int hc = health == healthCosts.end() ? 0 : health->second;
+    int mc = 0;
+    int hc = 0;
+    costsOf(name, mc, hc);
     if (p->getMana() + mc >= 0 && p->getHealth() + hc >= 0)
         return true;
     play("Error");
@@ -401,143 +412,14 @@ void GestureCapture::applyCosts(const std::string& name)
     Character* p = player();
     if (!p)
         return;
-    const auto mana = manaCosts.find(name);
-    const auto health = healthCosts.find(name);
-    const int mc = mana == manaCosts.end() ? 0 : mana->second;
-    const int hc = health == healthCosts.end() ? 0 : health->second;
+    int mc = 0;
+    int hc = 0;
+    costsOf(name, mc, hc);
     // A gain stops at the character's own maximum instead of being lost altogether.
     if (hc != 0)
         p->changeHealth(hc > 0 ? std::min<double>(hc, p->getMaxHealth() - p->getHealth()) : hc);
     if (mc != 0)
         p->changeMana(mc > 0 ? std::min<double>(mc, p->getMaxMana() - p->getMana()) : mc);
-}
-
-bool GestureCapture::life()
-{
-    Character* p = player();
-    if (!p)
-        return false;
-    p->setLives(p->getLives() + 1);
-    play("Spell");
-    return true;
-}
-
-bool GestureCapture::health()
-{
-    play("Spell");
-    return true;
-}
-
-bool GestureCapture::push(bool right)
-{
-    auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
-    const WorldPoint at = screenToWorld(firstPoint);
-    if (!ogreLevel || !at.hit)
-        return false;
-    GameObject* self = level->getActivePlayer();
-    for (GameObject* o : ogreLevel->getObjectsInRadius(PUSH_RADIUS, DVector3(at.x, at.y, 0))) {
-        if (!o || o == self)
-            continue;
-        auto* body = dynamic_cast<RagdollComponent*>(o->getComponent(ComponentFamily::PHYSICS));
-        if (!body)
-            continue;
-        play("Force");
-        const double m = body->getMass();
-        body->addForce(DVector3((right ? 1 : -1) * FORCE_X * m, FORCE_Y * m, 0));
-        o->raise(new CharacterChangedEvent(CharacterChangedEvent::DEATH, 0), true);
-        return true;
-    }
-    return false;
-}
-
-bool GestureCapture::forceField()
-{
-    auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
-    const WorldPoint at = screenToWorld(firstPoint);
-    if (!ogreLevel || !at.hit)
-        return false;
-    auto* b = dynamic_cast<OgreLevelBlock*>(ogreLevel->getBlockAt(at.x));
-    if (!b)
-        return false;
-    if (blastNode)
-        blastNode->setPosition(Ogre::Real(at.x), Ogre::Real(at.y), 0);
-    const double rel = at.x - b->getPosition().x;
-    if (blastObject)
-        if (auto* particles = dynamic_cast<ParticleComponent*>(
-                blastObject->getComponent(ComponentFamily::PARTICLE)))
-            particles->replay("blast");
-    play("ForceField");
-    for (GameObject* o : ogreLevel->getObjectsInRadius(FIELD_RADIUS, DVector3(at.x, at.y, 0))) {
-        auto* body = o ? dynamic_cast<PhysicsComponent*>(o->getComponent(ComponentFamily::PHYSICS))
-                       : nullptr;
-        if (!body)
-            continue;
-        const double m = body->getMass();
-        const double direction = o->getPosition().x >= rel ? 1 : -1;
-        body->addForce(DVector3(direction * FORCE_X * m, FORCE_Y * m, 0));
-        // The caster is thrown about by its own field but not killed by it: a defensive
-        // spell that ends the game of whoever casts it near themselves is no spell.
-        if (dynamic_cast<RagdollComponent*>(body) && o != level->getActivePlayer())
-            o->raise(new CharacterChangedEvent(CharacterChangedEvent::DEATH, 0), true);
-    }
-    return true;
-}
-
-GameObject* GestureCapture::makeInBlockUnder(const std::string& kind, const std::string& namePart,
-                                             const Strova::Point2D& p, WorldPoint& at,
-                                             DVector3& origin)
-{
-    auto* ogreLevel = dynamic_cast<OgreLevel*>(level);
-    at = screenToWorld(p);
-    auto* b =
-        at.hit && ogreLevel ? dynamic_cast<OgreLevelBlock*>(ogreLevel->getBlockAt(at.x)) : nullptr;
-    if (!b)
-        return nullptr;
-    const std::string n = std::to_string(objectCounter);
-    GameObject* o = makeObject(kind, b->getID() + namePart + n + n);
-    if (!o)
-        return nullptr;
-    OgreLevelBlock::attachObject(b, o);
-    origin = b->getPosition();
-    return o;
-}
-
-bool GestureCapture::platform()
-{
-    WorldPoint at;
-    DVector3 origin;
-    GameObject* o = makeInBlockUnder("platform", "platform", firstPoint, at, origin);
-    if (!o)
-        return false;
-    o->changePosition(at.x - origin.x + PLATFORM_DX, at.y - origin.y + PLATFORM_DY, 0);
-    play("CreatePlatform");
-    ++objectCounter;
-    return true;
-}
-
-bool GestureCapture::block()
-{
-    WorldPoint at;
-    DVector3 origin;
-    GameObject* o = makeInBlockUnder("solidBoxPop", "box", lastPoint, at, origin);
-    if (!o)
-        return false;
-    // Made at all only in a streamed level.
-    auto* ogreLevel = static_cast<OgreLevel*>(level);
-    Log::info() << "gedropt met blockcoordinaten: (" << (at.x - origin.x) << ", "
-                << (at.y - origin.y) << ")" << std::endl;
-    o->changePosition(at.x - origin.x + BOX_DX, at.y - origin.y + BOX_DY, 0);
-    o->raise(new GestureEvent(GestureEvent::POP), true);
-    for (GameObject* near : ogreLevel->getObjectsInRadius(BOX_RADIUS, DVector3(at.x, at.y, 0))) {
-        if (!dynamic_cast<Character*>(near))
-            continue;
-        // Only objects with a body hear of touches.
-        if (auto* body =
-                dynamic_cast<PhysicsComponent*>(near->getComponent(ComponentFamily::PHYSICS)))
-            body->notifyOnCollisionWith(o);
-    }
-    ++objectCounter;
-    return true;
 }
 
 } // namespace Lumbra

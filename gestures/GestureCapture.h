@@ -1,11 +1,13 @@
 #pragma once
 // Spells by drawing: records right-button strokes in screen pixels with a particle trail under
 // the pointer, recognizes a finished stroke with the gesture library and casts the spell that
-// bears its name. Trains the recognizer from the gesture files when it is made.
+// bears its name. Trains the recognizer from the gesture files and reads the spells from the
+// spell files when it is made; what a spell does lives in its file.
 #include "control/OISKeyListener.h"
 #include "control/OISMouseListener.h"
 #include "core/EventDispatcher.h"
 #include "gestures/GestureRecognizerSetup.h"
+#include "gestures/SpellBook.h"
 
 #include <Strova/GestureExample.h>
 #include <Strova/Point2D.h>
@@ -32,7 +34,6 @@ namespace Lumbra {
 
 class BulletScene;
 class Character;
-class DVector3;
 class GameObject;
 class Level;
 class SideScrollingCamera;
@@ -40,15 +41,6 @@ class SideScrollingCamera;
 class GestureCapture : public OISMouseListener, public OISKeyListener, public EventDispatcher {
 public:
     static constexpr int MIN_POINTS = 6;
-    static constexpr double FORCE_X = 1000.0;
-    static constexpr double FORCE_Y = 750.0;
-    static constexpr int PUSH_RADIUS = 200;
-    static constexpr int FIELD_RADIUS = 300;
-    static constexpr int BOX_RADIUS = 500;
-    static constexpr int PLATFORM_DX = 110;
-    static constexpr int PLATFORM_DY = -30;
-    static constexpr int BOX_DX = 25;
-    static constexpr int BOX_DY = 60;
 
     // Where a pointer position meets the playing field; hit is false when it misses.
     struct WorldPoint {
@@ -70,9 +62,14 @@ public:
 
     WorldPoint screenToWorld(const Strova::Point2D& p) const;
 
+    // Casts the spell of that name when the player can pay its costs, and charges them when it
+    // took effect. A name with no spell only has its costs checked.
     void castSpell(const std::string& name);
     bool checkCosts(const std::string& name);
     void applyCosts(const std::string& name);
+    // Where the last stroke began and ended, in window pixels.
+    const Strova::Point2D& getStrokeStart() const { return firstPoint; }
+    const Strova::Point2D& getStrokeEnd() const { return lastPoint; }
 
     // The level being played; the capture forgets it when the level goes.
     void setLevel(Level* value);
@@ -89,6 +86,7 @@ public:
     const std::map<std::string, int>& getManaCosts() const { return manaCosts; }
     const std::map<std::string, int>& getHealthCosts() const { return healthCosts; }
     std::size_t getTrainedCount() const { return gestures.size(); }
+    const SpellBook& getSpells() const { return spells; }
     bool isDrawing() const { return drawing; }
     Ogre::SceneNode* getTrailNode() const { return trailNode; }
     Ogre::SceneNode* getBlastNode() const { return blastNode; }
@@ -102,20 +100,12 @@ private:
     void buildPickingPlane();
     GameObject* buildEffect(const std::string& kind, const std::string& id,
                             const std::string& nodeName, Ogre::SceneNode*& node);
+    void loadSpells();
     void recognize();
 
     Character* player() const;
-    bool life();
-    bool health();
-    bool push(bool right);
-    bool forceField();
-    bool platform();
-    bool block();
-    // An object of the kind, named block + namePart + counter twice, put in the level block under
-    // a window point; null when the point misses the field, no block is there or the factory
-    // cannot make it. Gives the point in the world and the block's origin.
-    GameObject* makeInBlockUnder(const std::string& kind, const std::string& namePart,
-                                 const Strova::Point2D& p, WorldPoint& at, DVector3& origin);
+    // A spell's costs are its own; a gesture without a spell keeps its gesture file's.
+    void costsOf(const std::string& name, int& mana, int& health) const;
 
     Ogre::Root* root;
     Ogre::SceneManager* sceneManager;
@@ -131,6 +121,7 @@ private:
     GameObject* blastObject = nullptr;
     std::map<std::string, int> manaCosts;
     std::map<std::string, int> healthCosts;
+    SpellBook spells;
     bool paused = false;
     bool drawing = false;
     std::unique_ptr<Strova::GestureExample<Strova::Point2D>> example;

@@ -54,7 +54,8 @@ void CoreBindings::registerClasses(lua_State* state)
             .def("getAttackDamage", &LiveCall<&Character::getAttackDamage>::call)
             .def("setManaBonus", &LiveCall<&Character::setManaBonus>::call)
             .def("setSpecialOwnDamage", &LiveCall<&Character::setSpecialOwnDamage>::call)
-            .def("setLives", &LiveCall<&Character::setLives>::call))];
+            .def("setLives", &LiveCall<&Character::setLives>::call)
+            .def("getLives", &LiveCall<&Character::getLives>::call))];
 }
 
 } // namespace Lumbra

@@ -156,32 +156,40 @@ int LuaManager::reportErrors(lua_State* L, int status)
     return status;
 }
 
-int LuaManager::runFile(const std::string& path)
+int LuaManager::loadSource(lua_State* L, const std::string& path)
 {
-    lastFileError.clear();
-    int status;
     // Precompiled chunks skip the parser's checks, and a broken one can crash
     // the virtual machine: content is loaded from source only.
     char first = 0;
     if (std::ifstream(path, std::ios::binary).get(first) && first == LUA_SIGNATURE[0]) {
-        lua_pushstring(state, "precompiled Lua is not loaded; give the Lua source instead");
-        status = 1;
-    } else {
-        status = luaL_loadfile(state, path.c_str());
-        if (status == 0)
-            status = lua_pcall(state, 0, 0, 0);
+        lua_pushstring(L, "precompiled Lua is not loaded; give the Lua source instead");
+        return 1;
     }
+    return luaL_loadfile(L, path.c_str());
+}
+
+std::string LuaManager::naming(const std::string& path, const std::string& message)
+{
+    // Some of Lua's own messages ("not enough memory", "constant table overflow")
+    // and error values that are not text do not name the file.
+    if (message.compare(0, path.size() + 1, path + ":") == 0 ||
+        message.compare(0, 12 + path.size(), "cannot open " + path) == 0 ||
+        message.compare(0, 12 + path.size(), "cannot read " + path) == 0)
+        return message;
+    return path + ": " + message;
+}
+
+int LuaManager::runFile(const std::string& path)
+{
+    lastFileError.clear();
+    int status = loadSource(state, path);
+    if (status == 0)
+        status = lua_pcall(state, 0, 0, 0);
     if (status == 0)
         return 0;
-    // Every message names its file: some of Lua's own ("not enough memory",
-    // "constant table overflow") and error values that are not text do not.
-    std::string message =
-        lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)";
+    const std::string message =
+        naming(path, lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)");
     lua_pop(state, 1);
-    if (message.compare(0, path.size() + 1, path + ":") != 0 &&
-        message.compare(0, 12 + path.size(), "cannot open " + path) != 0 &&
-        message.compare(0, 12 + path.size(), "cannot read " + path) != 0)
-        message = path + ": " + message;
     lastFileError = message;
     lua_pushstring(state, message.c_str());
     return reportErrors(state, 1);

@@ -36,6 +36,11 @@ public:
     // Loads and runs one Lua source file; returns the status given to
     // reportErrors (0 or 1). Every message printed names the file.
     int runFile(const std::string& path);
+    // Compiles a Lua source file onto the stack (or its message, with a non-zero status);
+    // precompiled chunks are refused.
+    static int loadSource(lua_State* state, const std::string& path);
+    // A message as one that names the file it came from.
+    static std::string naming(const std::string& path, const std::string& message);
     void runGameObjectFile(const std::string& name);
     // Runs a content file again for the editors. A file that fails may already have replaced
     // the global named keep (its kind's table) halfway: it is put back as it was, and error

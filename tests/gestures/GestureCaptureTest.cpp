@@ -8,6 +8,7 @@
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
 #include "gestures/GestureCapture.h"
+#include "gestures/SpellBook.h"
 #include "physics/BulletActor.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/RagdollComponent.h"
@@ -22,8 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,25 @@ std::string replaced(std::string text, const std::string& key, const std::string
     return text;
 }
 
+// The game's own spell file of that name; empty when the game has no such spell.
+std::string gameSpell(const std::string& name)
+{
+    std::ifstream file(std::string(TARVOK_RUN_DIR) + "/spells/" + name + ".lua");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Lines of the text that mention what.
+int linesWith(const std::string& text, const std::string& what)
+{
+    std::istringstream lines(text);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+        n += line.find(what) != std::string::npos;
+    return n;
+}
+
 class GestureCaptureTest : public LumbraTest::LevelStage {
 public:
     void SetUp() override
@@ -113,6 +136,8 @@ public:
         writeGestures(replaced(
             replaced(twoGestures, "%RIGHT%", points(path({{0, 0}, {300, 0}, {300, 300}}, 10))),
             "%DOWN%", points(path({{0, 0}, {0, 300}, {300, 300}}, 10))));
+        installSpell("platform", "-10.7", "0");
+        installSpell("health", "-5", "30");
         // Content files are read when the script layer starts; this one comes later.
         writeObject("platform", platformKind);
         lua(platformKind);
@@ -129,6 +154,17 @@ public:
     void writeGestures(const std::string& text, const std::string& name = "spells.xml")
     {
         run.write("gestures/" + name, text);
+    }
+
+    // The game's spell of that name, at the costs of the test gesture it is drawn with.
+    void installSpell(const std::string& name, const std::string& mana, const std::string& health)
+    {
+        std::string text = gameSpell(name);
+        if (text.empty())
+            return;
+        text = std::regex_replace(text, std::regex("mana = [^,]*,"), "mana = " + mana + ",");
+        text = std::regex_replace(text, std::regex("health = [^,]*,"), "health = " + health + ",");
+        run.write("spells/" + name + ".lua", text);
     }
 
     // A level with a character player of 100 health and mana, the camera on block B's middle
@@ -170,6 +206,9 @@ public:
                                        "%DOWN%", points(path({{0, 0}, {0, 300}, {300, 300}}, 10))),
                               "\"platform\"", "\"" + rightDown + "\""),
                      "\"health\"", "\"" + downRight + "\""));
+        std::filesystem::remove_all("spells");
+        installSpell(rightDown, "-10.7", "0");
+        installSpell(downRight, "-5", "30");
         made();
     }
 
@@ -493,6 +532,96 @@ TEST_F(GestureCaptureTest, APushKillsTheNearestRagdollAndAFieldPushesEveryBodyAr
     EXPECT_EQ(deaths, 2) << "a ragdoll in the field dies";
     EXPECT_NEAR(capture->getBlastNode()->getPosition().x, bx - 250, 20) << "a pixel is 14 units";
     EXPECT_DOUBLE_EQ(p->getMana(), 85);
+}
+
+// The game's gesture file and spell files agree: every gesture is a spell at the same costs.
+TEST_F(GestureCaptureTest, EveryGameGestureIsASpellFileAtTheSameCosts)
+{
+    std::filesystem::remove_all("gestures");
+    std::filesystem::remove_all("spells");
+    std::filesystem::copy(std::string(TARVOK_RUN_DIR) + "/gestures/", "gestures");
+    std::filesystem::copy(std::string(TARVOK_RUN_DIR) + "/spells/", "spells");
+    const std::string said = made();
+    EXPECT_EQ(said.find("Spell not loaded"), std::string::npos) << said;
+    EXPECT_EQ(capture->getSpells().size(), 7u);
+    EXPECT_EQ(capture->getManaCosts().size(), 7u);
+    for (const auto& [name, mana] : capture->getManaCosts()) {
+        const Lumbra::SpellBook::Spell* spell = capture->getSpells().find(name);
+        ASSERT_NE(spell, nullptr) << name;
+        EXPECT_EQ(spell->mana, mana) << name;
+        EXPECT_EQ(spell->health, capture->getHealthCosts().at(name)) << name;
+    }
+}
+
+// A designer's eighth spell: a gesture in a gesture file and one spell file, no code.
+TEST_F(GestureCaptureTest, AnEighthSpellIsAGestureAndASpellFile)
+{
+    Lumbra::Character* p = play();
+    nameGestures("manaSurge", "health");
+    run.write(
+        "spells/manaSurge.lua",
+        "-- Trades health for mana and leaves a platform where the stroke ended.\n"
+        "return {\n"
+        "    name = 'manaSurge', mana = 0, health = -20,\n"
+        "    cast = function(cast)\n"
+        "        cast:player():changeMana(35)\n"
+        "        local o = cast:makeInBlockUnder('platform', 'surge', cast:strokeEnd(), 0, 0)\n"
+        "        cast:say('surge ' .. o:getID())\n"
+        "        return true\n"
+        "    end,\n"
+        "}\n");
+    made();
+    p->changeMana(50 - p->getMana());
+    EXPECT_THAT(draw(right()), HasSubstr("Gesture Recognized: manaSurge.\nsurge "));
+    EXPECT_DOUBLE_EQ(p->getMana(), 85);
+    EXPECT_DOUBLE_EQ(p->getHealth(), 80);
+    int made = 0;
+    for (Lumbra::GameObject* o : level->getBlockAt(int(centre))->getObjects())
+        made += o->getID().find("surge00") != std::string::npos;
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(capture->getObjectCounter(), 1);
+}
+
+// A spell file that cannot be a spell is one line naming it; the other spells still cast, and a
+// spell that fails while cast charges nothing.
+TEST_F(GestureCaptureTest, ABrokenSpellFileIsOneLineAndTheOthersStillCast)
+{
+    Lumbra::Character* p = play();
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"not Lua", "return { name = 'platform',", "spells/platform.lua:"},
+        {"an error while read", "error('no mana today')", "no mana today"},
+        {"no table", "return 7", "gives back no table"},
+        {"no cast", "return { name = 'platform', mana = -1, health = 0 }", "\"cast\" function"},
+        {"no costs", "return { name = 'platform', cast = function() return true end }",
+         "\"mana\" and \"health\" number"},
+        {"precompiled", "\x1bLua", "precompiled Lua is not loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.write("spells/platform.lua", c.file);
+        const std::string said = made();
+        EXPECT_EQ(linesWith(said, "spells/platform.lua"), 1) << said;
+        EXPECT_THAT(said, HasSubstr(c.says));
+        EXPECT_EQ(capture->getSpells().find("platform"), nullptr);
+        p->changeHealth(50 - p->getHealth());
+        EXPECT_EQ(draw(down()), "Gesture Recognized: health.\n");
+        EXPECT_DOUBLE_EQ(p->getHealth(), 80) << "the health spell still heals";
+    }
+    run.write("spells/platform.lua",
+              "return { name = 'platform', mana = -10, health = 0,\n"
+              "  cast = function(cast) cast:kill(nil) return true end }\n");
+    made();
+    const double mana = p->getMana();
+    const std::string said = draw(right());
+    EXPECT_THAT(said, HasSubstr("Gesture Recognized: platform.\n"));
+    EXPECT_EQ(linesWith(said, "spells/platform.lua"), 1) << said;
+    EXPECT_THAT(said, HasSubstr("a game object is needed here, not nil"));
+    EXPECT_DOUBLE_EQ(p->getMana(), mana) << "a failed spell costs nothing";
 }
 
 } // namespace
