@@ -8,6 +8,7 @@
 #include "level/OgreLevel.h"
 #include "level/OgreLevelPagingManager.h"
 #include "network/ReplicatingNetworkComponent.h"
+#include "physics/BulletScene.h"
 #include "presentation/SideScrollingCamera.h"
 
 namespace Lumbra {
@@ -68,6 +69,10 @@ bool GameSession::start(const std::string& name, Role playedAs)
     level->addEventListener(LevelEvent::ON_WON, this, &GameSession::levelWon);
     if (current)
         current->gameRunning = true;
+    if (physicsScene) {
+        physicsScene->setPlayer(level->getActivePlayer());
+        physicsScene->setPlaying(true);
+    }
     Log::info() << "GameSession : " << name << " started" << std::endl;
     return true;
 }
@@ -102,6 +107,10 @@ void GameSession::stop()
         current->pager = nullptr;
         current->level = nullptr;
         current->multiplayer = false;
+    }
+    if (physicsScene) {
+        physicsScene->setPlaying(false);
+        physicsScene->setPlayer(nullptr);
     }
     // The pager listens to its level: it goes first.
     delete pager;

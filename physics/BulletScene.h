@@ -33,6 +33,7 @@ class BulletJoint;
 class BulletJointDesc;
 class BulletShape;
 class BulletTrigger;
+class GameObject;
 class IBulletTriggerCallback;
 
 class BulletScene {
@@ -102,6 +103,14 @@ public:
     // other; any other value restores normal collision.
     void setShapeGroupCollisionResponse(const std::string& a, const std::string& b, int response);
 
+    // What the bodies need to know of the game, told by whoever plays a level in this scene:
+    // whether play runs (before it, bodies stand where their objects are put) and which object
+    // is this machine's player (none between games; it may be gone since).
+    void setPlaying(bool value) { playing = value; }
+    bool isPlaying() const { return playing; }
+    void setPlayer(GameObject* value) { player = value; }
+    GameObject* getPlayer() const { return player; }
+
     // Actors, groups, shapes, triggers and joints hang off this world.
     btDiscreteDynamicsWorld* getDynamicsWorld() const { return dynamicsWorld.get(); }
 
@@ -125,6 +134,8 @@ private:
 
     std::string name;
     Ogre::SceneManager* sceneManager;
+    bool playing = false;
+    GameObject* player = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;

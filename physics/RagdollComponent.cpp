@@ -5,7 +5,6 @@
 #include "core/CollisionEvent.h"
 #include "core/ComponentFamily.h"
 #include "core/FrameEvent.h"
-#include "core/GameContext.h"
 #include "core/GameObject.h"
 #include "core/IRendererShape.h"
 #include "core/LiveObjects.h"
@@ -505,8 +504,7 @@ void RagdollComponent::reposition(bool moveCapsule)
     if (moveCapsule) {
         const Ogre::Vector3 target =
             toOgre(owner->getPosition()) + o - Ogre::Vector3(0, Ogre::Real(capsuleOffset), 0);
-        GameContext* game = GameContext::get();
-        if (!game || !game->isRunning() || holdPosition) {
+        if (!scene || !scene->isPlaying() || holdPosition) {
             actor->setGlobalPosition(target);
             if (holdPosition)
                 actor->setLinearVelocity(Ogre::Vector3::ZERO);
@@ -661,7 +659,7 @@ void RagdollComponent::jumpStarted(Event*)
 
 void RagdollComponent::died(Event*)
 {
-    GameObject* player = GameContext::activePlayer();
+    GameObject* player = scene && BulletScene::exists(scene) ? scene->getPlayer() : nullptr;
     if (!player || !LiveObjects::contains(player))
         return;
     auto* body = dynamic_cast<RigidBodyComponent*>(player->getComponent(ComponentFamily::PHYSICS));

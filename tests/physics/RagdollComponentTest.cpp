@@ -108,6 +108,8 @@ protected:
         characters.pop_back();
         level->setPlayerObject1(hero);
         level->setActivePlayer(hero);
+        // As the game session tells the scene when a level starts.
+        physics->setPlayer(hero);
         return body;
     }
 
@@ -238,7 +240,7 @@ struct Walker {
 
 TEST_F(RagdollTest, AWalkClimbsASlopeJumpsFromAWallAndStopsWhereItEndsAtAnyFrameRate)
 {
-    current->gameRunning = true;
+    physics->setPlaying(true);
     const double pi = 3.14159265358979323846;
     // As steep as the steepest ground of the game's levels: 31 degrees.
     const double slope = 31.0 * pi / 180.0;
