@@ -41,6 +41,10 @@ void SpellBook::load(lua_State* state, const std::string& directory, const std::
         spell.file = std::move(table);
         spells[spell.name] = std::move(spell);
     }
+    // Otherwise every recognized gesture would cast nothing without a word.
+    if (spells.empty())
+        Log::warning() << "No spell in " << directory << ": drawn gestures cast nothing"
+                       << std::endl;
 }
 
 const SpellBook::Spell* SpellBook::find(const std::string& name) const

@@ -15,7 +15,7 @@ end
 LUA
   cp "$1/ogre.default.cfg" "$2/ogre.cfg"
   local sub
-  for sub in scripts media gestures sounds html; do ln -s "$(readlink -f "$1/$sub")" "$2/$sub"; done
+  for sub in scripts media gestures spells sounds html; do ln -s "$(readlink -f "$1/$sub")" "$2/$sub"; done
 }
 # game_window: prints the game window's id once it is on screen; false after 60 s.
 game_window() {
