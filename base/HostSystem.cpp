@@ -1,5 +1,7 @@
 #include "base/HostSystem.h"
 
+#include "base/Log.h"
+
 #include <gtk/gtk.h>
 #include <malloc.h>
 
@@ -52,7 +54,7 @@ void HostSystem::showCursor()
 
 void HostSystem::showErrorBox(const std::string& caption, const std::string& text)
 {
-    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+    Log::error() << caption << "\n" << text;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return;

@@ -72,7 +72,9 @@ void Log::write(Level level, const std::string& line)
     const std::string whole = ended ? line : line + '\n';
     Sink& out = sink();
     std::lock_guard<std::mutex> lock(out.mutex);
-    std::cout << whole << std::flush;
+    // Errors go where the game's errors always went, so that a script's failure stands apart
+    // from the game's own talk.
+    (level == Level::Error ? std::cerr : std::cout) << whole << std::flush;
     if (out.file.is_open())
         out.file << whole << std::flush;
 }

@@ -6,8 +6,8 @@
 namespace Lumbra {
 
 // The engine's one channel for what it tells players, designers and tests: every line goes to
-// standard output, as the console texts always have, and also to the log file once one is
-// open. Lines below the chosen level are dropped. Write a line as a stream:
+// standard output (errors: standard error), as the console texts always have, and also to the
+// log file once one is open. Lines below the chosen level are dropped. Write a line as a stream:
 //     Log::info() << "GameServer started, waiting for connections.";
 // it is written, with a line end, when the statement ends.
 class Log {

@@ -1,5 +1,6 @@
 #include "physics/BulletWorld.h"
 
+#include "base/Log.h"
 #include "physics/BulletScene.h"
 
 #include <OGRE/OgreRoot.h>
@@ -69,7 +70,7 @@ BulletScene* BulletWorld::createScene(const std::string& name, Ogre::SceneManage
     BulletScene* raw = scene.get();
     scenes.emplace(name, std::move(scene));
     if (log)
-        std::printf("Physics: created scene %s\n", name.c_str());
+        Log::info() << "Physics: created scene " << name;
     return raw;
 }
 

@@ -212,10 +212,8 @@ void RagdollComponent::createInScene(BulletScene* physicsScene)
     if (actor || !physicsScene)
         return;
     if (!findRenderer()) {
-        std::fprintf(stderr, "%s\n",
-                     ("RagdollComponent::createInScene : " + getID() +
-                      " : the object has no attached renderer; no body made")
-                         .c_str());
+        Log::error() << "RagdollComponent::createInScene : " << getID()
+                     << " : the object has no attached renderer; no body made";
         return;
     }
     scene = physicsScene;

@@ -1,5 +1,6 @@
 #include "physics/RigidBodyComponent.h"
 
+#include "base/Log.h"
 #include "core/CollisionEvent.h"
 #include "core/ComponentFamily.h"
 #include "core/FrameEvent.h"
@@ -33,7 +34,7 @@ std::map<std::string, RigidBodyComponent*>& groups()
 
 void reportContentError(const std::string& line)
 {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    Log::error() << line;
 }
 
 Ogre::Vector3 toOgre(const DVector3& v)

@@ -1,5 +1,6 @@
 #include "presentation/SoundManager.h"
 
+#include "base/Log.h"
 #include "presentation/SdlMixerAudio.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ SoundManager::SoundManager() : system(std::make_unique<SdlMixerAudio>())
 {
     version = SdlMixerAudio::version();
     if (!checkAudioResult(system->open()) && system->isSilent())
-        std::printf("Sound: no audio device; the game goes on without sound\n");
+        Log::warning() << "Sound: no audio device; the game goes on without sound";
 }
 
 SoundManager::~SoundManager()
@@ -32,8 +33,7 @@ bool SoundManager::checkAudioResult(int code)
     result = code;
     if (code == SdlMixerAudio::OK)
         return true;
-    std::printf("FMOD error! (%d) %s\n", code, system->lastError().c_str());
-    std::fflush(stdout);
+    Log::warning() << "FMOD error! (" << code << ") " << system->lastError();
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/HostSystem.h"
+#include "base/Log.h"
 #include "script/CoreBindings.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
@@ -72,10 +73,9 @@ int guardedCollectGarbage(lua_State* L)
     static bool told = false;
     if (!told) {
         told = true;
-        std::fprintf(stderr,
-                     "%s collectgarbage(\"%s\") is ignored: the engine owns what scripts build and "
-                     "the collector stays stopped\n",
-                     where(L, 1).c_str(), option);
+        Log::error() << where(L, 1) << " collectgarbage(\"" << option
+                     << "\") is ignored: the engine owns what scripts build and the collector "
+                        "stays stopped";
     }
     lua_pushnumber(L, 0);
     return 1;
@@ -98,7 +98,7 @@ bool isLuaIdentifier(const std::string& name)
 
 void configLine(const std::string& text)
 {
-    std::fprintf(stderr, "config.lua: %s\n", text.c_str());
+    Log::error() << "config.lua: " << text;
 }
 } // namespace
 
@@ -149,8 +149,8 @@ int LuaManager::reportErrors(lua_State* L, int status)
 {
     if (status != 0) {
         const char* message = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
-        std::fprintf(stderr, "status=%d, %s\n", status,
-                     message ? message : "(error with no message)");
+        Log::error() << "status=" << status << ", "
+                     << (message ? message : "(error with no message)");
         lua_pop(L, 1);
     }
     return status;
@@ -258,17 +258,17 @@ void LuaManager::loadConfiguration()
             }
         }
         if (!failure.empty() && failure != lastFileError)
-            std::fprintf(stderr, "status=%d, %s\n", 1, failure.c_str());
+            Log::error() << "status=1, " << failure;
     } catch (const luabind::error&) {
         const char* message =
             lua_isstring(state, -1) ? lua_tostring(state, -1) : "(error with no message)";
         failure = message;
         if (failure.compare(0, 11, "config.lua:") != 0)
             failure = "config.lua: " + failure;
-        std::fprintf(stderr, "status=%d, %s\n", 1, failure.c_str());
+        Log::error() << "status=1, " << failure;
     } catch (const std::exception& e) {
         failure = std::string("config.lua: ") + e.what();
-        std::fprintf(stderr, "status=%d, %s\n", 1, failure.c_str());
+        Log::error() << "status=1, " << failure;
     }
     lua_settop(state, top);
     // Interrupted by a quit: start-up ends quietly, not with an error box.
@@ -353,13 +353,11 @@ void LuaManager::loadContentDirectories()
             // file's Lua table.
             const std::string name = file.substr(0, file.size() - extension.size());
             if (!isLuaIdentifier(name)) {
-                std::fprintf(stderr,
-                             "%s%s: \"%s\" cannot name a content file: the name is also its Lua "
-                             "table's, so use "
-                             "letters a-z and A-Z, digits and \"_\" only, not starting with a "
-                             "digit and not a Lua "
-                             "keyword; the file is not loaded\n",
-                             directory.c_str(), file.c_str(), name.c_str());
+                Log::error() << directory << file << ": \"" << name
+                             << "\" cannot name a content file: the name is also its Lua "
+                                "table's, so use letters a-z and A-Z, digits and \"_\" only, not "
+                                "starting with a digit and not a Lua keyword; the file is not "
+                                "loaded";
                 continue;
             }
             runFile(directory + file);

@@ -1,6 +1,7 @@
 #include "script/LuaObjectFactoryImp.h"
 
 #include "base/Config.h"
+#include "base/Log.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
 #include "core/LiveObjects.h"
@@ -25,7 +26,7 @@ namespace {
 
 void reportContentError(const std::string& message)
 {
-    std::fprintf(stderr, "status=%d, %s\n", 1, message.c_str());
+    Log::error() << "status=1, " << message;
 }
 
 // The object a make returned, taken over by the engine, whoever owned it on

@@ -1,5 +1,6 @@
 #include "ui/WebKitWebView.h"
 
+#include "base/Log.h"
 #include "ui/WebKitWebCore.h"
 #include "ui/WebViewListener.h"
 
@@ -116,8 +117,8 @@ void reportScriptError(GObject* web, GError* error)
         return;
     g_object_set_data(web, "lumbra-script-error", GINT_TO_POINTER(1));
     const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(web));
-    std::cerr << "HTML page " << (uri ? uri : "(none)") << ": script error: " << error->message
-              << std::endl;
+    Lumbra::Log::error() << "HTML page " << (uri ? uri : "(none)")
+                         << ": script error: " << error->message;
 }
 
 // What a script gave back is not wanted; an error is reported.
@@ -232,8 +233,8 @@ void onWebProcessTerminated(::WebKitWebView* web, WebKitWebProcessTerminationRea
                             gpointer)
 {
     const char* uri = webkit_web_view_get_uri(web);
-    std::cerr << "HTML page " << (uri ? uri : "(none)") << ": web process "
-              << (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ended") << std::endl;
+    Lumbra::Log::error() << "HTML page " << (uri ? uri : "(none)") << ": web process "
+                         << (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ended");
 }
 
 // Keys whose meaning is not the text they type, by OIS key code.
@@ -443,8 +444,8 @@ struct WebKitWebView::Signals {
             if (uri && view->core_.allowsNavigation(uri)) {
                 webkit_policy_decision_use(decision);
             } else {
-                std::cerr << "HTML page " << view->page_ << ": navigation to "
-                          << (uri ? uri : "(none)") << " blocked" << std::endl;
+                Lumbra::Log::error() << "HTML page " << view->page_ << ": navigation to "
+                                     << (uri ? uri : "(none)") << " blocked";
                 webkit_policy_decision_ignore(decision);
             }
             return TRUE;

@@ -1,5 +1,6 @@
 #include "world/Cube.h"
 
+#include "base/Log.h"
 #include "presentation/OgreRendererComponent.h"
 #include "script/OgreFrameUpdateComponent.h"
 
@@ -71,8 +72,8 @@ void Cube::build(Ogre::SceneNode* node, BulletScene* physicsScene)
         }
     }
     if (!read) {
-        std::cerr << "Cube " << getID() << ": the configuration file \"" << configFile
-                  << "\" could not be read; nothing is built" << std::endl;
+        Log::error() << "Cube " << getID() << ": the configuration file \"" << configFile
+                     << "\" could not be read; nothing is built";
         return;
     }
 

@@ -38,16 +38,19 @@ protected:
         Log::setLevel(Log::Level::Info);
         std::filesystem::remove_all(folder);
     }
-    // What one line of each level printed on the console at the given level.
+    // What one line of each level printed on the console at the given level: standard error,
+    // then standard output.
     static std::string linesAt(Log::Level level)
     {
         Log::setLevel(level);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         Log::error() << "e";
         Log::warning() << "w";
         Log::info() << "i";
         Log::debug() << "d";
-        return testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        return errors + "|" + testing::internal::GetCapturedStdout();
     }
 
     std::filesystem::path folder;
@@ -59,10 +62,10 @@ TEST_F(LogTest, EachLevelShowsItselfAndWhatIsGraver)
         Log::Level level;
         const char* shown;
     } cases[] = {
-        {Log::Level::Error, "e\n"},
-        {Log::Level::Warning, "e\nw\n"},
-        {Log::Level::Info, "e\nw\ni\n"},
-        {Log::Level::Debug, "e\nw\ni\nd\n"},
+        {Log::Level::Error, "e\n|"},
+        {Log::Level::Warning, "e\n|w\n"},
+        {Log::Level::Info, "e\n|w\ni\n"},
+        {Log::Level::Debug, "e\n|w\ni\nd\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(linesAt(c.level), c.shown) << "level " << static_cast<int>(c.level);
@@ -86,13 +89,18 @@ TEST_F(LogTest, TheFileGetsWhatTheConsoleShowsFromItsOpeningOn)
     Log::info() << "before the file";
     ASSERT_TRUE(Log::openFile((folder / "Tarvok.log").string()));
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Log::warning() << "GameServer failed to start. Terminating.";
+    Log::error() << "status=1, level1.lua:3: oops";
     Log::info() << "Pinging";
     Log::debug() << "not at this level";
+    const std::string errors = testing::internal::GetCapturedStderr();
     const std::string console = testing::internal::GetCapturedStdout();
     Log::closeFile();
-    EXPECT_EQ(readFile(folder / "Tarvok.log"), console);
+    EXPECT_EQ(readFile(folder / "Tarvok.log"),
+              "GameServer failed to start. Terminating.\nstatus=1, level1.lua:3: oops\nPinging\n");
     EXPECT_EQ(console, "GameServer failed to start. Terminating.\nPinging\n");
+    EXPECT_EQ(errors, "status=1, level1.lua:3: oops\n");
 
     // A new run replaces the old file.
     ASSERT_TRUE(Log::openFile((folder / "Tarvok.log").string()));
