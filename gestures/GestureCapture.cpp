@@ -34,8 +34,10 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace Lumbra {
 
@@ -72,13 +74,51 @@ void play(const std::string& sound)
         sounds->playSound(sound);
 }
 
-// Decimal attribute as the files have it; false when it is missing.
-bool number(const TiXmlElement* element, const char* name, double& value)
+// Strokes are window pixels and costs whole points: anything past this is a broken file, and
+// would otherwise overflow the costs or swamp every other stroke's resampling.
+constexpr double kLargestNumber = 1e6;
+
+enum class Reading { Missing, Bad, Good };
+
+// A decimal attribute as the files have it. Bad when it is no number, not finite or past
+// kLargestNumber; text is then what it holds.
+Reading number(const TiXmlElement* element, const char* name, double& value, std::string& text)
 {
-    const char* text = element->Attribute(name);
-    if (!text)
-        return false;
-    value = std::atof(text);
+    const char* attribute = element->Attribute(name);
+    if (!attribute)
+        return Reading::Missing;
+    text = attribute;
+    char* end = nullptr;
+    value = std::strtod(attribute, &end);
+    while (end && std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    if (end == attribute || (end && *end) || !std::isfinite(value) ||
+        std::fabs(value) > kLargestNumber)
+        return Reading::Bad;
+    return Reading::Good;
+}
+
+// Reads the named attributes; on a missing or bad one says why in one line naming the file and
+// line, and gives false.
+bool numbers(const std::string& path, const std::string& what, const TiXmlElement* element,
+             std::initializer_list<std::pair<const char*, double*>> wanted)
+{
+    for (const auto& [name, value] : wanted) {
+        std::string text;
+        switch (number(element, name, *value, text)) {
+        case Reading::Good:
+            continue;
+        case Reading::Missing:
+            Log::error() << path << ": " << what << " (line " << element->Row() << ") lacks \""
+                         << name << "\"; skipped";
+            return false;
+        case Reading::Bad:
+            Log::error() << path << ": " << what << " (line " << element->Row() << ") has " << name
+                         << " \"" << text << "\", not a number within +-" << kLargestNumber
+                         << "; skipped";
+            return false;
+        }
+    }
     return true;
 }
 } // namespace
@@ -159,13 +199,13 @@ void GestureCapture::loadGestureFile(const std::string& path)
 {
     TiXmlDocument document(path.c_str());
     if (!document.LoadFile()) {
-        Log::info() << "Gesture from " << path << " not loaded." << std::endl;
+        Log::error() << "Gesture from " << path << " not loaded. Line " << document.ErrorRow()
+                     << ", column " << document.ErrorCol() << ": " << document.ErrorDesc();
         return;
     }
     const TiXmlElement* top = document.FirstChildElement("gestures");
     if (!top) {
-        Log::info() << "Gesture from " << path << " not loaded: no \"gestures\" element."
-                    << std::endl;
+        Log::error() << "Gesture from " << path << " not loaded: no \"gestures\" element.";
         return;
     }
     Strova::Recognizer& recognizer = Strova::Recognizer::getInstance();
@@ -176,29 +216,40 @@ void GestureCapture::loadGestureFile(const std::string& path)
         const char* name = g->Attribute("name");
         double mana = 0;
         double health = 0;
-        if (!name || !number(g, "mana", mana) || !number(g, "health", health)) {
-            Log::warning() << path << ": gesture " << row << " (line " << g->Row()
-                           << ") lacks \"name\", \"mana\" or \"health\"; skipped" << std::endl;
+        const std::string gestureWhat = "gesture " + std::to_string(row);
+        if (!name) {
+            Log::error() << path << ": " << gestureWhat << " (line " << g->Row()
+                         << ") lacks \"name\"; skipped";
             continue;
         }
+        if (!numbers(path, gestureWhat, g, {{"mana", &mana}, {"health", &health}}))
+            continue;
         auto gesture = std::make_unique<Strova::Gesture>(name);
-        manaCosts[name] = static_cast<int>(mana);
-        healthCosts[name] = static_cast<int>(health);
+        const std::string pointWhat = std::string("a point of \"") + name + "\"";
         for (const TiXmlElement* e = g->FirstChildElement(); e; e = e->NextSiblingElement()) {
-            auto* sample = new Strova::GestureExample<Strova::Point2D>();
+            auto sample = std::make_unique<Strova::GestureExample<Strova::Point2D>>();
             for (const TiXmlElement* p = e->FirstChildElement(); p; p = p->NextSiblingElement()) {
                 double x = 0;
                 double y = 0;
-                if (!number(p, "x", x) || !number(p, "y", y)) {
-                    Log::warning() << path << ": a point of \"" << name << "\" (line " << p->Row()
-                                   << ") lacks \"x\" or \"y\"; skipped" << std::endl;
-                    continue;
-                }
-                sample->addPoint(Strova::Point2D(x, y));
+                if (numbers(path, pointWhat, p, {{"x", &x}, {"y", &y}}))
+                    sample->addPoint(Strova::Point2D(x, y));
             }
-            gesture->addExample(sample);
-            examples.emplace_back(sample);
+            // An empty example would be one more shape every stroke is measured against.
+            if (sample->getNumberOfPoints() == 0) {
+                Log::error() << path << ": an example of \"" << name << "\" (line " << e->Row()
+                             << ") has no points; skipped";
+                continue;
+            }
+            gesture->addExample(sample.get());
+            examples.push_back(std::move(sample));
         }
+        if (gesture->getExampleCount() == 0) {
+            Log::error() << path << ": gesture \"" << name << "\" (line " << g->Row()
+                         << ") has no example to learn from; skipped";
+            continue;
+        }
+        manaCosts[name] = static_cast<int>(mana);
+        healthCosts[name] = static_cast<int>(health);
         recognizer.train(gesture.get());
         gestures.push_back(std::move(gesture));
     }

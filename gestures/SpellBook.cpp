@@ -20,21 +20,21 @@ void SpellBook::load(lua_State* state, const std::string& directory, const std::
         double mana = 0;
         double health = 0;
         if (!table) {
-            Log::warning() << "Spell not loaded: " << error << std::endl;
+            Log::error() << "Spell not loaded: " << error << std::endl;
             continue;
         }
         if (!table->getText("name", spell.name) || spell.name.empty() ||
             !table->getNumber("mana", mana) || !table->getNumber("health", health) ||
             !table->hasFunction("cast")) {
-            Log::warning() << "Spell not loaded: " << path
-                           << ": needs a \"name\", \"mana\" and \"health\" number and a \"cast\" "
-                              "function"
-                           << std::endl;
+            Log::error() << "Spell not loaded: " << path
+                         << ": needs a \"name\", \"mana\" and \"health\" number and a \"cast\" "
+                            "function"
+                         << std::endl;
             continue;
         }
         if (spells.count(spell.name))
-            Log::warning() << "Spell \"" << spell.name << "\" of " << path << " replaces that of "
-                           << spells[spell.name].file->getPath() << std::endl;
+            Log::error() << "Spell \"" << spell.name << "\" of " << path << " replaces that of "
+                         << spells[spell.name].file->getPath() << std::endl;
         // Whole points, as the gesture files' costs.
         spell.mana = static_cast<int>(mana);
         spell.health = static_cast<int>(health);
@@ -43,8 +43,7 @@ void SpellBook::load(lua_State* state, const std::string& directory, const std::
     }
     // Otherwise every recognized gesture would cast nothing without a word.
     if (spells.empty())
-        Log::warning() << "No spell in " << directory << ": drawn gestures cast nothing"
-                       << std::endl;
+        Log::error() << "No spell in " << directory << ": drawn gestures cast nothing" << std::endl;
 }
 
 const SpellBook::Spell* SpellBook::find(const std::string& name) const
@@ -58,7 +57,7 @@ bool SpellBook::cast(const Spell& spell, SpellCast& cast)
     bool tookEffect = false;
     std::string error;
     if (!spell.file->call("cast", &cast, tookEffect, error)) {
-        Log::warning() << "Spell \"" << spell.name << "\" failed: " << error << std::endl;
+        Log::error() << "Spell \"" << spell.name << "\" failed: " << error << std::endl;
         return false;
     }
     return tookEffect;

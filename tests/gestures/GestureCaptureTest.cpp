@@ -187,14 +187,17 @@ public:
         return hero;
     }
 
+    // Makes the capture anew; gives what it said, its errors first.
     std::string made()
     {
         capture.reset();
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         capture = std::make_unique<GestureCapture>(nullptr, scene, stage->getWindow(), &camera,
                                                    physics.get());
         capture->setLevel(level.get());
-        return testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        return errors + testing::internal::GetCapturedStdout();
     }
 
     // Names the two test gestures (right then down, down then right) and makes the capture anew.
@@ -240,11 +243,13 @@ public:
         return OIS::MouseEvent(nullptr, mouse);
     }
 
-    // Presses, moves through and releases button over the stroke; returns what was printed.
+    // Presses, moves through and releases button over the stroke; returns what was printed, its
+    // errors first.
     std::string draw(const Stroke& stroke, OIS::MouseButtonID button = OIS::MB_Right,
                      const std::function<void()>& midway = nullptr)
     {
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         capture->mousePressed(at(stroke.front().first, stroke.front().second), button);
         for (std::size_t i = 1; i < stroke.size(); ++i) {
             capture->mouseMoved(at(stroke[i].first, stroke[i].second));
@@ -252,7 +257,8 @@ public:
                 midway();
         }
         capture->mouseReleased(at(stroke.back().first, stroke.back().second), button);
-        return testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        return errors + testing::internal::GetCapturedStdout();
     }
 
     // The two gestures drawn around the window's centre, n points a leg.
@@ -281,21 +287,37 @@ TEST_F(GestureCaptureTest, GestureFilesTrainWhatTheyCanAndNameWhatTheyCannot)
         std::string says;
     };
     const std::string ok = "<example><p x='0' y='0'/><p x='9' y='0'/></example>";
+    const auto one = [&](const std::string& attributes, const std::string& body) {
+        return "<gestures><g " + attributes + ">" + body + "</g></gestures>";
+    };
     const Case cases[] = {
         {"two gestures of one name both train; the later costs count",
          "<gestures><g name='a' mana='-1' health='0'>" + ok +
              "</g><g name='a' mana='-10.7' health='2'>" + ok + "</g></gestures>",
          2, "Gesture from gestures/x.xml loaded."},
         {"no gestures element", "<other/>", 0, "no \"gestures\" element"},
-        {"a gesture without mana", "<gestures><g name='a' health='0'>" + ok + "</g></gestures>", 0,
-         "lacks \"name\", \"mana\" or \"health\""},
-        {"a gesture without a name", "<gestures><g mana='1' health='0'>" + ok + "</g></gestures>",
-         0, "gesture 1 (line 1)"},
+        {"a gesture without mana", one("name='a' health='0'", ok), 0,
+         "gesture 1 (line 1) lacks \"mana\"; skipped"},
+        {"a gesture without a name", one("mana='1' health='0'", ok), 0,
+         "gesture 1 (line 1) lacks \"name\""},
         {"a point without y",
-         "<gestures><g name='a' mana='0' health='0'><e><p x='1'/><p x='2' y='2'/></e></g>"
-         "</gestures>",
-         1, "a point of \"a\" (line 1) lacks \"x\" or \"y\""},
-        {"not XML", "<gestures><g", 0, "Gesture from gestures/x.xml not loaded."},
+         one("name='a' mana='0' health='0'", "<e><p x='1'/><p x='2' y='2'/></e>"), 1,
+         "a point of \"a\" (line 1) lacks \"y\""},
+        {"a cost that is no number", one("name='a' mana='lots' health='0'", ok), 0,
+         "has mana \"lots\", not a number"},
+        {"a cost past any int", one("name='a' mana='-1e300' health='0'", ok), 0,
+         "has mana \"-1e300\""},
+        {"a point far off the screen",
+         one("name='a' mana='0' health='0'", "<e><p x='1e308' y='0'/><p x='2' y='2'/></e>"), 1,
+         "has x \"1e308\""},
+        {"a point at nan", one("name='a' mana='0' health='0'", "<e><p x='nan' y='0'/></e>"), 0,
+         "has x \"nan\""},
+        {"an example with no points", one("name='a' mana='0' health='0'", "<e/>" + ok), 1,
+         "an example of \"a\" (line 1) has no points"},
+        {"a gesture with no examples", one("name='a' mana='0' health='0'", ""), 0,
+         "gesture \"a\" (line 1) has no example"},
+        {"not XML", "<gestures><g", 0, "Gesture from gestures/x.xml not loaded. Line 1, column"},
+        {"empty", "", 0, "Gesture from gestures/x.xml not loaded. Line 0, column 0: "},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all("gestures");
@@ -303,6 +325,7 @@ TEST_F(GestureCaptureTest, GestureFilesTrainWhatTheyCanAndNameWhatTheyCannot)
         const std::string said = made();
         EXPECT_EQ(capture->getTrainedCount(), c.trained) << c.what;
         EXPECT_THAT(said, HasSubstr(c.says)) << c.what;
+        EXPECT_EQ(capture->getManaCosts().size(), c.trained ? 1u : 0u) << c.what;
     }
     // The last good file's costs, truncated toward zero.
     std::filesystem::remove_all("gestures");
