@@ -1,5 +1,7 @@
 #include "physics/BonesFile.h"
 
+#include "base/SettingsText.h"
+
 #include <OGRE/OgreBone.h>
 #include <OGRE/OgreConfigFile.h>
 #include <OGRE/OgreDataStream.h>
@@ -14,6 +16,8 @@ namespace Lumbra {
 
 namespace {
 const char* const separators = "\t:=";
+// Model units: the game's figures are a few hundred tall.
+constexpr double kLargestSize = 1e5;
 
 void logNormal(const std::string& line)
 {
@@ -42,7 +46,7 @@ bool BonesFile::exists(const std::string& meshName)
     return groups.resourceGroupExists(GROUP) && groups.resourceExists(GROUP, fileName(meshName));
 }
 
-std::vector<BoneRecord> BonesFile::parse(const std::string& text)
+std::vector<BoneRecord> BonesFile::parse(const std::string& text, const std::string& source)
 {
     Ogre::DataStreamPtr stream(
         new Ogre::MemoryDataStream(const_cast<char*>(text.data()), text.size(), false, true));
@@ -65,12 +69,35 @@ std::vector<BoneRecord> BonesFile::parse(const std::string& text)
         BoneRecord r;
         r.name = value("BoneName");
         r.parentName = value("BoneParentName");
-        r.length = Ogre::StringConverter::parseReal(value("BoneLength"), 0);
-        r.radius = Ogre::StringConverter::parseReal(value("Radius"), 0);
         r.hinge = Ogre::StringConverter::parseBool(value("Hinge"), false);
-        r.swing = Ogre::StringConverter::parseReal(value("Swing"), 0);
-        r.twistMax = Ogre::StringConverter::parseReal(value("TwistMax"), 0);
-        r.twistMin = Ogre::StringConverter::parseReal(value("TwistMin"), 0);
+        // Past these a body or joint is nothing the physics can hold.
+        const struct {
+            const char* key;
+            double limit;
+            Ogre::Real& into;
+        } numbers[] = {
+            {"BoneLength", kLargestSize, r.length},
+            {"Radius", kLargestSize, r.radius},
+            {"Swing", 360, r.swing},
+            {"TwistMax", 360, r.twistMax},
+            {"TwistMin", 360, r.twistMin},
+        };
+        for (const auto& n : numbers) {
+            const std::string given = value(n.key);
+            if (given.empty())
+                continue; // only the length may be missing, and reads as 0
+            double read = 0;
+            if (SettingsText::number(given, n.limit, read)) {
+                n.into = Ogre::Real(read);
+            } else {
+                SettingsText::refuse(source, SettingsText::lineOf(text, section, n.key), n.key,
+                                     given, n.limit, "the bone \"" + r.name + "\" is left out");
+                complete = false;
+                break;
+            }
+        }
+        if (!complete)
+            continue;
         r.controlByParent =
             Ogre::StringConverter::parseBool(value("RagdollControlByParent"), false);
         records.push_back(r);
@@ -84,7 +111,7 @@ std::vector<BoneRecord> BonesFile::read(const std::string& meshName)
         return {};
     Ogre::DataStreamPtr stream =
         Ogre::ResourceGroupManager::getSingleton().openResource(fileName(meshName), GROUP);
-    return parse(stream->getAsString());
+    return parse(stream->getAsString(), fileName(meshName));
 }
 
 std::string BonesFile::format(const std::vector<BoneRecord>& records)

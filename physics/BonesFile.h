@@ -22,8 +22,10 @@ public:
     static bool exists(const std::string& meshName);
 
     // Sections whose name contains "Bone", in ascending order of their names; a
-    // section that lacks a required key is skipped.
-    static std::vector<BoneRecord> parse(const std::string& text);
+    // section that lacks a required key is skipped, and so is one with a number that is
+    // none, not finite or out of range, with an error line naming source and line.
+    static std::vector<BoneRecord> parse(const std::string& text,
+                                         const std::string& source = "(bones)");
     // From the group "Bones"; empty when the file is not there.
     static std::vector<BoneRecord> read(const std::string& meshName);
     // The generated layout, one section per record.

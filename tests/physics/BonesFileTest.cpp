@@ -83,6 +83,35 @@ TEST(BonesFileTest, WhatASectionNeedsAndHowItIsRead)
         EXPECT_EQ(describe(BonesFile::parse(c.text)), c.records) << c.what;
 }
 
+// A number the physics cannot hold leaves its bone out, with one error line saying where; the
+// other bones stay.
+TEST(BonesFileTest, NumbersPastWhatABodyCanHoldLeaveTheirBoneOut)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"BoneLength", "1e300"}, {"BoneLength", "nan"}, {"Radius", "1e38"},
+        {"Radius", "inf"},       {"Swing", "7200"},     {"TwistMin", "-x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        const std::string text = "[Bone_A]\n" + complete + "[Bone_B]\n" + without(c.key) + c.key +
+            " = " + c.value + "\n";
+        testing::internal::CaptureStderr();
+        const auto records = BonesFile::parse(text, "enemy.mesh.bones");
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].name, "Arm");
+        EXPECT_EQ(said,
+                  "enemy.mesh.bones:18: " + std::string(c.key) + " \"" + c.value +
+                      "\" is not a number within +-" +
+                      (c.key[0] == 'B' || c.key[0] == 'R' ? "100000" : "360") +
+                      "; the bone \"Arm\" is left out\n");
+    }
+}
+
 TEST(BonesFileTest, SectionOrderDecidesTheFirstEntry)
 {
     const std::string text =

@@ -148,3 +148,38 @@ TEST_F(CubeTest, AMissingFileIsOneLineNamingTheCubeAndTheFile)
     EXPECT_TRUE(lost.getBlocks().empty());
     EXPECT_EQ(entityCount(), 0u);
 }
+
+// A number the renderer cannot bound costs its block, with one error line saying where; the
+// cube's other blocks are built.
+TEST_F(CubeTest, ANumberPastWhatABoxCanBeCostsItsBlockOnly)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* limit;
+    };
+    const Case cases[] = {
+        {"Depth", "nan", "1e+06"}, {"Width", "1e39", "1e+06"},  {"XOffset", "-1e308", "1e+07"},
+        {"Yaw", "inf", "3600"},    {"Height", "tall", "1e+06"},
+    };
+    // The resource system finds the files of a folder when the folder is added.
+    for (const Case& c : cases)
+        files.write(std::string("bad/bad") + c.key + ".cfg",
+                    "[Block1]\nWidth=1\nHeight=1\nDepth=1\n[Block2]\nWidth=1\nHeight=1\nDepth=1\n" +
+                        std::string(c.key) + "=" + c.value + "\n");
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation((files.path / "bad").string(),
+                                                                   "FileSystem", "General");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string name = std::string("bad") + c.key + ".cfg";
+        Cube bad("badCube", name);
+        testing::internal::CaptureStderr();
+        bad.build(node, nullptr);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed,
+                  name + ":9: " + c.key + " \"" + c.value + "\" is not a number within +-" +
+                      c.limit + "; the block \"Block2\" is not built\n");
+        ASSERT_EQ(bad.getBlocks().size(), 1u);
+        EXPECT_EQ(bad.getBlocks()[0]->getID(), "badCube_Block1");
+    }
+}
