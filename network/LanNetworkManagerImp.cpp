@@ -45,7 +45,6 @@ constexpr enet_uint32 CONNECT_TIMEOUT_MINIMUM = 500;
 constexpr enet_uint32 CONNECT_TIMEOUT_MAXIMUM = 1000;
 // Told with a disconnect that the player meant it; a lost connection carries 0.
 constexpr enet_uint32 LEFT_ON_PURPOSE = 1;
-constexpr std::size_t MAX_NAME = 254; // a name and its zero byte fit a length byte
 
 const char PING[] = "Tarvok?";
 const char PONG[] = "Tarvok!";
@@ -109,43 +108,6 @@ bool receiveDatagram(int s, std::string& text, sockaddr_in& from)
     if (n < 0)
         return false;
     text.assign(buffer, static_cast<std::size_t>(n));
-    return true;
-}
-
-BitStream textPayload(const std::string& text)
-{
-    BitStream payload;
-    payload.WriteBits(reinterpret_cast<const unsigned char*>(text.data()), text.size() * 8);
-    return payload;
-}
-
-std::string readText(BitStream& payload)
-{
-    std::string text(payload.GetNumberOfUnreadBits() / 8, '\0');
-    payload.ReadBits(reinterpret_cast<unsigned char*>(text.data()), text.size() * 8);
-    return text;
-}
-
-void writeName(BitStream& stream, const std::string& name)
-{
-    const auto length = static_cast<unsigned char>(name.size() + 1);
-    stream.WriteBits(&length, 8);
-    stream.WriteBits(reinterpret_cast<const unsigned char*>(name.c_str()), length * 8u);
-}
-
-// A length byte, then that many bytes ending in the only zero byte.
-bool readName(BitStream& stream, std::string& name)
-{
-    unsigned char length = 0;
-    if (!stream.ReadBits(&length, 8) || length == 0)
-        return false;
-    std::string bytes(length, '\0');
-    if (!stream.ReadBits(reinterpret_cast<unsigned char*>(bytes.data()), length * 8u))
-        return false;
-    if (bytes.back() != '\0' || bytes.find('\0') != bytes.size() - 1)
-        return false;
-    bytes.pop_back();
-    name = bytes;
     return true;
 }
 
@@ -490,14 +452,10 @@ void LanNetworkManagerImp::raiseNetworkEvent(const std::string& type, const std:
 
 // ---- sending ---------------------------------------------------------------------------------
 
-void LanNetworkManagerImp::send(std::uint8_t id, const BitStream& payload)
+void LanNetworkManagerImp::send(const BitStream& message, bool reliable)
 {
-    BitStream message;
-    message.WriteBits(&id, 8);
-    message.Write(payload);
-    const bool update = id == ID_PLAYER_UPDATE;
-    const enet_uint32 flags = update ? 0 : ENET_PACKET_FLAG_RELIABLE;
-    const enet_uint8 channel = update ? UPDATE_CHANNEL : RELIABLE_CHANNEL;
+    const enet_uint32 flags = reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+    const enet_uint8 channel = reliable ? RELIABLE_CHANNEL : UPDATE_CHANNEL;
     const auto sendTo = [&](ENetHost* host, ENetPeer* peer) {
         ENetPacket* packet =
             enet_packet_create(message.GetData(), message.GetNumberOfBytesUsed(), flags);
@@ -515,28 +473,26 @@ void LanNetworkManagerImp::send(std::uint8_t id, const BitStream& payload)
 void LanNetworkManagerImp::sendChat(const std::string& text)
 {
     Log::info() << "Sending chat" << std::endl;
-    send(ID_CHAT, textPayload(text));
+    send(NetworkMessageCodec::text(ID_CHAT, text), true);
 }
 
 void LanNetworkManagerImp::sendReady(bool ready)
 {
     Log::info() << "Sending ready" << (ready ? 1 : 0) << std::endl;
-    BitStream payload;
-    payload.WriteBit(ready);
-    send(ID_READY, payload);
+    send(NetworkMessageCodec::ready(ready), true);
 }
 
 void LanNetworkManagerImp::sendStart(const std::string& levelName)
 {
     Log::info() << "Sending start" << std::endl;
-    send(ID_START, textPayload(levelName));
+    send(NetworkMessageCodec::text(ID_START, levelName), true);
     beginGame();
 }
 
 void LanNetworkManagerImp::sendResult(const std::string& result)
 {
     Log::info() << "Sending result" << std::endl;
-    send(ID_RESULT, textPayload(result));
+    send(NetworkMessageCodec::text(ID_RESULT, result), true);
     endGame();
 }
 
@@ -544,16 +500,17 @@ void LanNetworkManagerImp::sendResult(const std::string& result)
 
 void LanNetworkManagerImp::receiveMessage(const unsigned char* data, std::size_t length)
 {
-    if (!data || length == 0)
+    std::uint8_t id = 0;
+    BitStream payload;
+    if (!NetworkMessageCodec::split(data, length, id, payload))
         return;
-    BitStream payload(data + 1, length - 1);
-    switch (data[0]) {
+    switch (id) {
     case ID_CHAT:
-        raiseNetworkEvent(NetworkEvent::CHAT, readText(payload));
+        raiseNetworkEvent(NetworkEvent::CHAT, NetworkMessageCodec::readText(payload));
         break;
     case ID_READY: {
         bool ready = false;
-        if (phase != Phase::LOBBY || !payload.ReadBit(ready))
+        if (phase != Phase::LOBBY || !NetworkMessageCodec::readReady(payload, ready))
             break;
         Log::info() << (ready ? "We got a ready event" : "We got a unready event") << std::endl;
         raiseNetworkEvent(ready ? NetworkEvent::READY : NetworkEvent::UNREADY, std::string());
@@ -563,7 +520,7 @@ void LanNetworkManagerImp::receiveMessage(const unsigned char* data, std::size_t
         // Only the host starts a game, and only from the lobby.
         if (isHosting() || phase != Phase::LOBBY)
             break;
-        const std::string level = readText(payload);
+        const std::string level = NetworkMessageCodec::readText(payload);
         beginGame();
         raiseNetworkEvent(NetworkEvent::SERVER_STARTED, level);
         break;
@@ -571,7 +528,7 @@ void LanNetworkManagerImp::receiveMessage(const unsigned char* data, std::size_t
     case ID_RESULT: {
         if (phase == Phase::LOBBY)
             break;
-        const std::string result = readText(payload);
+        const std::string result = NetworkMessageCodec::readText(payload);
         endGame();
         raiseNetworkEvent(NetworkEvent::RESULT, result);
         break;
@@ -642,23 +599,15 @@ void LanNetworkManagerImp::sendBlock(LevelBlock* block)
     if (!block)
         return;
     const std::string name = block->getID();
-    if (name.size() > MAX_NAME) {
+    BitStream message;
+    if (!NetworkMessageCodec::beginLevelBlock(name, message)) {
         Log::info() << "Block name too long to send: " << name << std::endl;
         return;
     }
-    BitStream payload;
-    writeName(payload, name);
-    for (GameObject* object : block->getObjects()) {
-        ReplicatingNetworkComponent* component = networkComponentOf(object);
-        if (!component)
-            continue;
-        const std::string componentName = component->getID();
-        if (componentName.size() > MAX_NAME)
-            continue;
-        writeName(payload, componentName);
-        component->serialize(payload);
-    }
-    send(ID_LEVEL_BLOCK, payload);
+    for (GameObject* object : block->getObjects())
+        if (ReplicatingNetworkComponent* component = networkComponentOf(object))
+            NetworkMessageCodec::appendObject(message, *component);
+    send(message, true);
 }
 
 void LanNetworkManagerImp::blockClosed(Event* e)
@@ -716,7 +665,7 @@ void LanNetworkManagerImp::receivePlayerUpdate(BitStream& payload)
 void LanNetworkManagerImp::receiveBlock(BitStream& payload)
 {
     std::string name;
-    if (!readName(payload, name))
+    if (!NetworkMessageCodec::readName(payload, name))
         return;
     lastReceivedBlockName = name;
     Log::info() << "New lastReceivedBlock:" << name << std::endl;
@@ -764,11 +713,8 @@ void LanNetworkManagerImp::sendPlayerUpdate()
     if (frameCounter > 2) {
         OgreLevel* level = currentLevel();
         if (ReplicatingNetworkComponent* component =
-                networkComponentOf(level ? level->getActivePlayer() : nullptr)) {
-            BitStream payload;
-            component->serialize(payload);
-            send(ID_PLAYER_UPDATE, payload);
-        }
+                networkComponentOf(level ? level->getActivePlayer() : nullptr))
+            send(NetworkMessageCodec::playerUpdate(*component), false);
         frameCounter = 0;
     }
     ++frameCounter;
@@ -781,7 +727,7 @@ void LanNetworkManagerImp::applyBlock(BitStream stream)
     GameObjectCollection* collection = GameObjectCollection::getSingletonPtr();
     while (stream.GetNumberOfUnreadBits() >= 8) {
         std::string componentName;
-        if (!readName(stream, componentName))
+        if (!NetworkMessageCodec::readName(stream, componentName))
             return;
         GameObject* object = collection ? collection->get(componentName) : nullptr;
         if (!object && level) {

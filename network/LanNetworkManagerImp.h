@@ -2,6 +2,7 @@
 
 #include "network/BitStream.h"
 #include "network/INetworkManagerImp.h"
+#include "network/NetworkMessageCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +29,13 @@ public:
     static constexpr std::uint16_t DISCOVERY_SERVER_PORT = 37328;
     static constexpr std::uint16_t DISCOVERY_CLIENT_PORT = 37329;
 
-    enum MessageId : std::uint8_t {
-        ID_CHAT = 100,
-        ID_PLAYER_UPDATE = 101,
-        ID_LEVEL_BLOCK = 102,
-        ID_READY = 103,
-        ID_START = 104,
-        ID_RESULT = 105,
-    };
+    using MessageId = NetworkMessageCodec::MessageId;
+    static constexpr MessageId ID_CHAT = NetworkMessageCodec::ID_CHAT;
+    static constexpr MessageId ID_PLAYER_UPDATE = NetworkMessageCodec::ID_PLAYER_UPDATE;
+    static constexpr MessageId ID_LEVEL_BLOCK = NetworkMessageCodec::ID_LEVEL_BLOCK;
+    static constexpr MessageId ID_READY = NetworkMessageCodec::ID_READY;
+    static constexpr MessageId ID_START = NetworkMessageCodec::ID_START;
+    static constexpr MessageId ID_RESULT = NetworkMessageCodec::ID_RESULT;
 
     // Where a game stands; messages that make no sense in a phase are dropped.
     enum class Phase { LOBBY, STARTING, PLAYING };
@@ -88,7 +88,8 @@ private:
     void closeDiscovery();
     void closeSearch();
     void destroyClient();
-    void send(std::uint8_t id, const BitStream& payload);
+    // Player updates go unreliable; everything else reliable.
+    void send(const BitStream& message, bool reliable);
     void raiseNetworkEvent(const std::string& type, const std::string& message);
 
     void beginGame();
