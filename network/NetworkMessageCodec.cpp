@@ -28,7 +28,7 @@ BitStream NetworkMessageCodec::ready(bool ready)
 
 BitStream NetworkMessageCodec::playerUpdate(const NetworkComponent& player)
 {
-    // The id is a whole byte, so the state's aligned parts land where they would on a stream of
+    // The id is a whole byte, so the state's aligned bytes land where they would on a stream of
     // their own.
     BitStream message = begin(ID_PLAYER_UPDATE);
     player.serialize(message);
