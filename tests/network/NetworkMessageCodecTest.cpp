@@ -96,7 +96,7 @@ TEST_F(NetworkMessageCodecTest, EachMessageHasItsWireBytesAndReadsBackCutOrWhole
     NetworkTest::writeObjectState(block, 0, 0, 0, false, false);
     BitStream emptyBlock;
     NetworkTest::writeName(emptyBlock, "b2@L_");
-    const std::string longest(Codec::MAX_NAME, 'n');
+    const std::string longest(254, 'n'); // with its zero byte, all a length byte holds
     ReplicatingNetworkComponent longestNamed(longest);
     BitStream longestBlock;
     NetworkTest::writeName(longestBlock, longest);
@@ -193,15 +193,15 @@ TEST_F(NetworkMessageCodecTest, MalformedMessagesAreRejected)
         EXPECT_EQ(read(c.bytes), std::nullopt) << c.name;
 }
 
-// A longer name would wrap its length byte and be read back as another message.
+// A name of 255 bytes and more would wrap its length byte and be read as something else.
 TEST_F(NetworkMessageCodecTest, NamesTooLongForTheirLengthByteAreNotWritten)
 {
     BitStream m;
-    EXPECT_FALSE(Codec::beginLevelBlock(std::string(Codec::MAX_NAME + 1, 'b'), m));
+    EXPECT_FALSE(Codec::beginLevelBlock(std::string(255, 'b'), m));
     EXPECT_EQ(m.GetNumberOfBitsUsed(), 0u);
     ASSERT_TRUE(Codec::beginLevelBlock("b2@L_", m));
     const std::vector<unsigned char> before = bytesOf(m);
-    const ReplicatingNetworkComponent tooLong(std::string(Codec::MAX_NAME + 1, 'o'));
+    const ReplicatingNetworkComponent tooLong(std::string(255, 'o'));
     EXPECT_FALSE(Codec::appendObject(m, tooLong));
     EXPECT_EQ(bytesOf(m), before);
 }
