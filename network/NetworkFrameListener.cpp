@@ -1,37 +1,33 @@
 #include "network/NetworkFrameListener.h"
 
-#include "network/LanNetworkManagerImp.h"
-
 #include <algorithm>
 
 namespace Lumbra {
 
-NetworkFrameListener::NetworkFrameListener(LanNetworkManagerImp& imp) : imp(imp) {}
-
 NetworkFrameListener::~NetworkFrameListener() = default;
 
-void NetworkFrameListener::addHandler(Handler handler)
+void NetworkFrameListener::addHandler(const Handler& handler)
 {
     if (!hasHandler(handler))
-        handlers.push_back(handler);
+        handlers.push_back(&handler);
 }
 
-void NetworkFrameListener::removeHandler(Handler handler)
+void NetworkFrameListener::removeHandler(const Handler& handler)
 {
-    handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
+    handlers.erase(std::remove(handlers.begin(), handlers.end(), &handler), handlers.end());
 }
 
-bool NetworkFrameListener::hasHandler(Handler handler) const
+bool NetworkFrameListener::hasHandler(const Handler& handler) const
 {
-    return std::find(handlers.begin(), handlers.end(), handler) != handlers.end();
+    return std::find(handlers.begin(), handlers.end(), &handler) != handlers.end();
 }
 
 void NetworkFrameListener::runHandlers()
 {
-    const std::vector<Handler> snapshot = handlers;
-    for (Handler handler : snapshot)
-        if (hasHandler(handler))
-            (imp.*handler)();
+    const std::vector<const Handler*> snapshot = handlers;
+    for (const Handler* handler : snapshot)
+        if (std::find(handlers.begin(), handlers.end(), handler) != handlers.end())
+            (*handler)();
 }
 
 bool NetworkFrameListener::frameEnded(const Ogre::FrameEvent&)
