@@ -81,6 +81,20 @@ int guardedCollectGarbage(lua_State* L)
     return 1;
 }
 
+// Content tells time and nothing more of the host: no ending the game, running commands,
+// touching files by name or reading the environment.
+void keepOnlyClocks(lua_State* L)
+{
+    lua_getglobal(L, "os");
+    lua_newtable(L);
+    for (const char* name : {"clock", "date", "difftime", "time"}) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    lua_setglobal(L, "os");
+    lua_pop(L, 1);
+}
+
 bool isLuaIdentifier(const std::string& name)
 {
     static const char* const reserved[] = {
@@ -122,6 +136,7 @@ LuaManager::LuaManager()
     state = luaL_newstate();
     luabind::open(state);
     luaL_openlibs(state);
+    keepOnlyClocks(state);
     // Objects made by scripts belong to the engine: nothing may ever be collected.
     lua_gc(state, LUA_GCSTOP, 0);
     lua_register(state, "collectgarbage", &guardedCollectGarbage);
