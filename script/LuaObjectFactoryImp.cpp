@@ -17,6 +17,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -44,7 +45,8 @@ void* takeOver(const luabind::object& value, LuaObjectFactoryImp::Cast cast)
 // content (no table, no make, a script error, a result of another class) are
 // printed in the script error format, naming the file, and give none. Inside
 // another make (nested), a script error is passed on instead, so that the
-// whole request fails with it.
+// whole request fails with it; except for a game object's, which costs that object
+// only: a block is not lost to one broken kind of what stands in it.
 void* callMake(const std::string& name, const std::string& fullId, const char* className,
                const std::string& file, bool nested, LuaObjectFactoryImp::Cast cast)
 {
@@ -73,7 +75,7 @@ void* callMake(const std::string& name, const std::string& fullId, const char* c
         std::string message = lua_gettop(L) > top && lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
         if (message.empty())
             message = file + ": " + name + ".make(\"" + fullId + "\") failed";
-        if (nested)
+        if (nested && std::strcmp(className, "GameObject") != 0)
             passOn = message;
         else
             reportContentError(message);
@@ -139,6 +141,7 @@ void* LuaObjectFactoryImp::request(const std::string& name, const std::string& f
         }
     };
     void* result = nullptr;
+    const std::size_t builtBefore = builtInRequest.size();
     try {
         Building entered(*this, name, gameObject);
         result = callMake(name, fullId, className, file, !outermost, cast);
@@ -146,6 +149,13 @@ void* LuaObjectFactoryImp::request(const std::string& name, const std::string& f
         if (outermost)
             dropBuiltInRequest(true);
         throw;
+    }
+    // A nested object that failed takes what it built along; its maker goes on without it.
+    if (!outermost && !result) {
+        for (std::size_t i = builtBefore; i < builtInRequest.size(); ++i)
+            if (LiveObjects::contains(builtInRequest[i]))
+                delete builtInRequest[i];
+        builtInRequest.resize(std::min(builtBefore, builtInRequest.size()));
     }
     if (gameObject && result)
         registerBuilt(static_cast<GameObject*>(result));

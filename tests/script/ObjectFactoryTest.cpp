@@ -61,6 +61,22 @@ protected:
                     "  local inner = getObjectFactory():getGameObject('crate', 'in_' .. id)\n"
                     "  return o\n"
                     "end\n");
+        // Builds a crate, then fails: a kind that is broken halfway.
+        writeObject("halfway",
+                    "halfway = {}\n"
+                    "function halfway.make(id)\n"
+                    "  getObjectFactory():getGameObject('crate', 'part_' .. id)\n"
+                    "  error('no more')\n"
+                    "end\n");
+        // Holds one object of a broken kind and one good one, as a level block does.
+        writeObject("holder",
+                    "holder = {}\n"
+                    "function holder.make(id)\n"
+                    "  local f = getObjectFactory()\n"
+                    "  local broken = f:getGameObject('halfway', 'h_' .. id)\n"
+                    "  local good = f:getGameObject('crate', 'g_' .. id)\n"
+                    "  if broken == nil and good ~= nil then return GameObject(id) end\n"
+                    "end\n");
         writeObject("networked",
                     "networked = {}\n"
                     "function networked.make(id)\n"
@@ -182,6 +198,21 @@ TEST_F(ObjectFactoryTest, ContentMayBuildThroughTheFactoryFromLua)
     GameObject* inner = GameObjectCollection::getSingleton().get("in_crate@nested@lvl_");
     ASSERT_NE(inner, nullptr);
     delete inner;
+}
+
+// A broken kind costs its own object, and what it built before it failed, not its holder.
+TEST_F(ObjectFactoryTest, ABrokenKindInsideAnotherCostsOnlyItsOwnObject)
+{
+    testing::internal::CaptureStderr();
+    std::unique_ptr<GameObject> holder(objects().getGameObject("holder", "lvl"));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(printed, "status=1, objects/halfway.lua:4: no more\n");
+    auto& all = GameObjectCollection::getSingleton();
+    EXPECT_EQ(all.size(), 2u) << "the holder and its good crate; the broken kind's crate is gone";
+    GameObject* good = all.get("g_crate@holder@lvl_");
+    ASSERT_NE(good, nullptr);
+    delete good;
 }
 
 TEST_F(ObjectFactoryTest, AMakeMayReturnAnObjectTheFactoryBuilt)
