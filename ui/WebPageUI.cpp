@@ -8,20 +8,16 @@
 #include "core/Character.h"
 #include "core/CharacterChangedEvent.h"
 #include "core/ComponentFamily.h"
-#include "core/LevelEvent.h"
 #include "core/NetworkEvent.h"
-#include "gestures/GestureCapture.h"
-#include "level/OgreLevel.h"
 #include "network/NetworkManager.h"
 #include "physics/PhysicsComponent.h"
 #include "presentation/OgreRendererComponent.h"
-#include "presentation/ParticleComponent.h"
 #include "presentation/SideScrollingCamera.h"
-#include "presentation/SoundManager.h"
 #include "script/LuaObjectFactoryImp.h"
 #include "script/ObjectFactory.h"
 #include "ui/EditorPages.h"
 #include "ui/KeyboardHook.h"
+#include "ui/LevelFlow.h"
 #include "ui/ScriptText.h"
 #include "ui/WebCore.h"
 #include "ui/WebKitWebCore.h"
@@ -84,9 +80,9 @@ void premultipliedBlending(Ogre::Pass* pass)
 
 WebPageUI::WebPageUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneManager* sceneManager,
                      std::function<void()> quit, SideScrollingCamera* camera,
-                     BulletScene* physicsScene, LevelSession* session, WebCore* webCore)
+                     BulletScene* physicsScene, WebCore* webCore)
     : window(window), root(root), sceneManager(sceneManager), quit(std::move(quit)), camera(camera),
-      physicsScene(physicsScene), session(session)
+      physicsScene(physicsScene)
 {
     if (Ogre::Viewport* viewport = window ? window->getViewport(0) : nullptr) {
         width = viewport->getActualWidth();
@@ -119,15 +115,6 @@ WebPageUI::WebPageUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneMa
 
     if (NetworkManager* net = network()) {
         net->addEventListener(NetworkEvent::CHAT, this, &WebPageUI::remoteChatReceived);
-        net->addEventListener(NetworkEvent::READY, this, &WebPageUI::readyReceived);
-        net->addEventListener(NetworkEvent::UNREADY, this, &WebPageUI::unreadyReceived);
-        net->addEventListener(NetworkEvent::PLAYER_JOINED, this, &WebPageUI::playerJoined);
-        net->addEventListener(NetworkEvent::SERVER_STARTED, this, &WebPageUI::serverStarted);
-        net->addEventListener(NetworkEvent::NEW_SERVER, this, &WebPageUI::newServer);
-        // Once for the whole run: every game's result arrives through the same listener.
-        net->addEventListener(NetworkEvent::RESULT, this, &WebPageUI::resultReceived);
-        net->addEventListener(NetworkEvent::CONNECTION_FAILED, this, &WebPageUI::connectionFailed);
-        net->addEventListener(NetworkEvent::PLAYER_LEFT, this, &WebPageUI::playerLeft);
     }
 
     if (sceneManager) {
@@ -144,15 +131,12 @@ WebPageUI::WebPageUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneMa
                 body->createInScene(physicsScene);
     }
     editors = new EditorPages(*this, sceneManager, camera, physicsScene, window);
-    session->onLevelBuilt = [this](OgreLevel&) { attachLevelToNetwork(); };
 }
 
 WebPageUI::~WebPageUI()
 {
-    endCapture();
     delete editors;
     editors = nullptr;
-    session.reset();
     delete dummyTerrain;
     dummyTerrain = nullptr;
     resumeKeys();
@@ -349,8 +333,8 @@ void WebPageUI::copyCurrentView()
         return;
     writeTexture(
         [this](unsigned char* data, int rowSpan, int) { currentView->render(data, rowSpan, 4); });
-    if (!pendingLevel.empty() && currentViewName == "wait")
-        pendingPainted = true;
+    if (flow)
+        flow->pageCopied(currentViewName);
 }
 
 bool WebPageUI::frameStarted(const Ogre::FrameEvent&)
@@ -364,12 +348,8 @@ bool WebPageUI::frameStarted(const Ogre::FrameEvent&)
         Ogre::LogManager::getSingleton().logMessage("Web view on screen: " + viewOnScreen);
     }
     core->update();
-    // The loading page has been on screen for a frame: now the level may take its time.
-    if (!pendingLevel.empty() && ++pendingFrames >= 2 && (pendingPainted || pendingFrames > 30)) {
-        const std::string level = pendingLevel;
-        pendingLevel.clear();
-        startPlayingLevel(level, pendingRole);
-    }
+    if (flow)
+        flow->pagesUpdated();
     return true;
 }
 
@@ -585,22 +565,15 @@ void WebPageUI::beginSinglePlayer(const Arguments&)
 
 void WebPageUI::startServer(const Arguments&)
 {
-    if (!hostLobbyPrepared) {
-        runScript("startCreateMultiPlayer", "window.frames['frameChatMessage'].setMultiplayer()");
-        if (NetworkManager* net = network())
-            net->startServer();
-        fillLevelList("startCreateMultiPlayer");
-        hostLobbyPrepared = true;
-    }
+    if (flow)
+        flow->openHostLobby();
     showView("startCreateMultiPlayer");
 }
 
 void WebPageUI::joinServer(const Arguments&)
 {
-    runScript("startJoinMultiPlayer", "window.frames['frameChatMessage'].setMultiplayer()");
-    if (NetworkManager* net = network())
-        net->searchServers();
-    fillLevelList("startJoinMultiPlayer");
+    if (flow)
+        flow->openJoinLobby();
     showView("startJoinMultiPlayer");
 }
 
@@ -613,87 +586,51 @@ void WebPageUI::exitGame(const Arguments&)
 
 void WebPageUI::startLevel(const Arguments& arguments)
 {
-    if (arguments.empty())
-        return;
-    showLoading(arguments[0], LevelSession::Role::SINGLE);
-}
-
-void WebPageUI::showLoading(const std::string& levelName, LevelSession::Role role)
-{
-    callScript("wait", "changeLevel(level);", {{"level", levelName}});
-    showView("wait");
-    pendingLevel = levelName;
-    pendingRole = role;
-    pendingFrames = 0;
-    pendingPainted = false;
-    gameStarted = true;
+    if (!arguments.empty() && flow)
+        flow->startLevel(arguments[0]);
 }
 
 void WebPageUI::multiplayerStart(const Arguments&)
 {
-    if (selectedLevel.empty())
-        return;
-    // The button is enabled by the other player's ready, but that player may have gone since.
-    NetworkManager* net = network();
-    if (!net || !net->isConnected()) {
-        Log::info() << "No other player to start with." << std::endl;
-        runScript("startCreateMultiPlayer", "disableStart();");
-        return;
-    }
-    net->sendStart(selectedLevel);
-    showLoading(selectedLevel, LevelSession::Role::HOST);
+    if (flow)
+        flow->startHostedGame();
 }
 
 void WebPageUI::multiplayerBack(const Arguments&)
 {
-    hostLobbyPrepared = false;
+    if (flow)
+        flow->leaveHostLobby();
     showView("start");
-}
-
-// This side's ready state, told to the other player and shown by the lobby's two buttons.
-void WebPageUI::setOwnReady(const std::string& lobby, bool ready)
-{
-    if (NetworkManager* net = network())
-        net->sendReady(ready);
-    localReady = ready;
-    runScript(lobby, ready ? "enableUnready()" : "enableReady()");
-    runScript(lobby, ready ? "disableReady()" : "disableUnready()");
 }
 
 void WebPageUI::multiplayerReady(const Arguments& arguments)
 {
-    if (arguments.empty())
-        return;
-    selectedLevel = arguments[0];
-    setOwnReady("startCreateMultiPlayer", true);
-    startCheck();
+    if (!arguments.empty() && flow)
+        flow->hostReady(arguments[0]);
 }
 
 void WebPageUI::multiplayerUnready(const Arguments&)
 {
-    setOwnReady("startCreateMultiPlayer", false);
-    startCheck();
+    if (flow)
+        flow->hostUnready();
 }
 
 void WebPageUI::joinReady(const Arguments&)
 {
-    setOwnReady("startJoinMultiPlayer", true);
-    startCheck();
+    if (flow)
+        flow->joinerReady();
 }
 
 void WebPageUI::joinUnready(const Arguments&)
 {
-    setOwnReady("startJoinMultiPlayer", false);
+    if (flow)
+        flow->joinerUnready();
 }
 
 void WebPageUI::joinConnect(const Arguments& arguments)
 {
-    if (arguments.empty())
-        return;
-    if (NetworkManager* net = network())
-        net->connectToServer(arguments[0]);
-    runScript("startJoinMultiPlayer", "window.frames['frameChatMessage'].enableChat();");
-    runScript("startJoinMultiPlayer", "enableReady();");
+    if (!arguments.empty() && flow)
+        flow->connect(arguments[0]);
 }
 
 void WebPageUI::sendChatMessage(const Arguments& arguments)
@@ -718,128 +655,52 @@ void WebPageUI::startTyping(const Arguments&)
 
 void WebPageUI::editorBack(const Arguments&)
 {
-    showView(gameStarted ? "startBack" : "start");
-}
-
-void WebPageUI::startCheck()
-{
-    Log::info() << "CheckToStart: " << localReady << " " << remoteReady << " " << hostLobbyPrepared
-                << std::endl;
-    const char* script =
-        localReady && remoteReady && hostLobbyPrepared ? "enableStart();" : "disableStart();";
-    Log::info() << script << std::endl;
-    runScript("startCreateMultiPlayer", script);
+    showView(isGameStarted() ? "startBack" : "start");
 }
 
 // --- Playing -----------------------------------------------------------------------------------
 
-bool WebPageUI::startSinglePlayerLevel(const std::string& levelName)
+bool WebPageUI::isGameStarted() const
 {
-    return startPlayingLevel(levelName, LevelSession::Role::SINGLE);
-}
-
-bool WebPageUI::startPlayingLevel(const std::string& levelName, LevelSession::Role role)
-{
-    pendingLevel.clear();
-    runScript("game", role == LevelSession::Role::SINGLE ? "disableChat()" : "enableChat()");
-    runScript("game", "window.frames['frameChatMessage'].enableChat();");
-    gameStarted = true;
-    gameEnded = false;
-    // A level still running goes completely first: scene, bodies, objects and listeners.
-    endCapture();
-    if (!session->start(levelName, role)) {
-        showView("start");
-        return false;
-    }
-    beginPlay();
-    return true;
-}
-
-void WebPageUI::beginPlay()
-{
-    OgreLevel* level = session->getLevel();
-    level->addEventListener(LevelEvent::ON_WON, this, &WebPageUI::levelWon);
-    auto* player = dynamic_cast<Character*>(level->getActivePlayer());
-    if (player) {
-        player->addEventListener(CharacterChangedEvent::HEALTH_CHANGED, this,
-                                 &WebPageUI::healthChanged);
-        player->addEventListener(CharacterChangedEvent::MANA_CHANGED, this,
-                                 &WebPageUI::manaChanged);
-        player->addEventListener(CharacterChangedEvent::DEATH, this, &WebPageUI::playerDied);
-        player->addEventListener(CharacterChangedEvent::LIFE_LOST, this, &WebPageUI::lifeLost);
-        player->addEventListener(CharacterChangedEvent::LIFE_LOST, this, &WebPageUI::livesChanged);
-        player->addEventListener(CharacterChangedEvent::LIFE_CHANGED, this,
-                                 &WebPageUI::livesChanged);
-    }
-    runScript("game", "resetGame()");
-    showView("game");
-    if (player)
-        writeHud(player);
-    capture = new GestureCapture(root, sceneManager, window, camera, physicsScene);
-    capture->setLevel(level);
-    // The host names what its spells make from 6000 on, apart from the joiner's.
-    if (hostLobbyPrepared)
-        capture->setObjectCounter(6000);
-}
-
-// Before the level streams its first blocks, so that the network layer hears of every block
-// loaded and can apply what the other side sends for it.
-void WebPageUI::attachLevelToNetwork()
-{
-    if (!session->isTwoPlayer())
-        return;
-    if (NetworkManager* net = network())
-        net->attachToLevel(); // the session has made it the current level
+    return flow && flow->isGameStarted();
 }
 
 void WebPageUI::unloadLevel()
 {
-    endCapture();
-    if (session)
-        session->stop();
-    if (camera) {
-        camera->target = nullptr;
-        camera->savedTarget = nullptr;
-    }
-    gameStarted = false;
-}
-
-void WebPageUI::endCapture()
-{
-    delete capture;
-    capture = nullptr;
+    if (flow)
+        flow->unloadLevel();
 }
 
 void WebPageUI::openInGameMenu(const Arguments&)
 {
     showView("startBack");
-    if (capture)
-        capture->setPaused(true);
+    if (flow)
+        flow->setMenuOpen(true);
 }
 
 void WebPageUI::backToGame(const Arguments&)
 {
     showView("game");
-    if (capture)
-        capture->setPaused(false);
+    if (flow)
+        flow->setMenuOpen(false);
 }
 
-void WebPageUI::writeManaAndHealth(Character* player)
-{
-    runScript(currentViewName, ScriptText::manaScript(player->getMana()));
-    runScript(currentViewName, ScriptText::healthScript(player->getHealth()));
-}
+// --- HUD and chat ------------------------------------------------------------------------------
 
-void WebPageUI::writeHud(Character* player)
+void WebPageUI::followPlayer(Character& player)
 {
+    player.addEventListener(CharacterChangedEvent::HEALTH_CHANGED, this, &WebPageUI::healthChanged);
+    player.addEventListener(CharacterChangedEvent::MANA_CHANGED, this, &WebPageUI::manaChanged);
+    player.addEventListener(CharacterChangedEvent::LIFE_LOST, this, &WebPageUI::livesChanged);
+    player.addEventListener(CharacterChangedEvent::LIFE_CHANGED, this, &WebPageUI::livesChanged);
     writeManaAndHealth(player);
-    runScript(currentViewName, ScriptText::livesScript(player->getLives()));
+    runScript(currentViewName, ScriptText::livesScript(player.getLives()));
 }
 
-void WebPageUI::playSound(const std::string& name)
+void WebPageUI::writeManaAndHealth(const Character& player)
 {
-    if (SoundManager* sounds = SoundManager::getSingletonPtr())
-        sounds->playSound(name);
+    runScript(currentViewName, ScriptText::manaScript(player.getMana()));
+    runScript(currentViewName, ScriptText::healthScript(player.getHealth()));
 }
 
 void WebPageUI::healthChanged(Event* e)
@@ -857,46 +718,6 @@ void WebPageUI::livesChanged(Event* e)
     runScript(currentViewName, ScriptText::livesScript(eventValue(e)));
 }
 
-void WebPageUI::lifeLost(Event*)
-{
-    OgreLevel* level = session->getLevel();
-    if (!level)
-        return;
-    level->respawnPlayer();
-    playSound("Spawn");
-    if (auto* player = dynamic_cast<Character*>(level->getActivePlayer())) {
-        writeManaAndHealth(player);
-        // The player's arrival effect, if its kind has one, plays again where it stands.
-        if (auto* particles =
-                dynamic_cast<ParticleComponent*>(player->getComponent(ComponentFamily::PARTICLE))) {
-            particles->start("spawn");
-            particles->replay("spawn");
-        }
-    }
-}
-
-void WebPageUI::playerDied(Event*)
-{
-    if (gameEnded)
-        return;
-    gameEnded = true;
-    runScript("game", "onGameOver()");
-    Log::info() << "BAHAA verloren!" << std::endl;
-    if (NetworkManager* net = network())
-        net->sendResult("LOSE");
-}
-
-void WebPageUI::levelWon(Event*)
-{
-    if (gameEnded)
-        return;
-    gameEnded = true;
-    Log::info() << "WOHOOOO gewonnen!" << std::endl;
-    if (NetworkManager* net = network())
-        net->sendResult("WIN");
-    runScript("game", "onWon()");
-}
-
 void WebPageUI::remoteChatReceived(Event* e)
 {
     // The page shows the line; the console says it came, for whoever checks a network game.
@@ -908,93 +729,6 @@ void WebPageUI::chatReceived(Event* e)
 {
     callScript(currentViewName, "window.frames['frameChat'].addChat(line)",
                {{"line", eventMessage(e)}});
-}
-
-void WebPageUI::readyReceived(Event*)
-{
-    remoteReady = true;
-    startCheck();
-}
-
-void WebPageUI::unreadyReceived(Event*)
-{
-    remoteReady = false;
-    startCheck();
-}
-
-void WebPageUI::playerJoined(Event* e)
-{
-    runScript("startCreateMultiPlayer", "enableReady();");
-    callScript("startCreateMultiPlayer", "joinedIp(address);", {{"address", eventMessage(e)}});
-    runScript("startCreateMultiPlayer", "window.frames['frameChatMessage'].enableChat();");
-    // The joiner hears of its own connection the same way.
-    callScript("startJoinMultiPlayer", "connected(address);", {{"address", eventMessage(e)}});
-}
-
-void WebPageUI::connectionFailed(Event* e)
-{
-    localReady = false;
-    callScript("startJoinMultiPlayer", "connectionFailed(address);",
-               {{"address", eventMessage(e)}});
-    runScript("startJoinMultiPlayer", "disableReady();");
-    runScript("startJoinMultiPlayer", "disableUnready();");
-}
-
-void WebPageUI::playerLeft(Event* e)
-{
-    Log::info() << "The other player has left: " << eventMessage(e) << std::endl;
-    localReady = false;
-    remoteReady = false;
-    // Both lobbies say so: the host waits for another player, the joiner may join again.
-    for (const char* lobby : {"startCreateMultiPlayer", "startJoinMultiPlayer"}) {
-        callScript(lobby, "playerLeft(address);", {{"address", eventMessage(e)}});
-        runScript(lobby, "disableReady();");
-        runScript(lobby, "disableUnready();");
-    }
-    startCheck();
-    // A two-player game still being played ends here; the level goes on behind the page.
-    if (session->isTwoPlayer() && !gameEnded) {
-        gameEnded = true;
-        runScript("game", "onPlayerLeft()");
-    }
-}
-
-void WebPageUI::serverStarted(Event* e)
-{
-    const std::string level = eventMessage(e);
-    if (level.empty())
-        return;
-    showLoading(level, LevelSession::Role::JOINER);
-}
-
-void WebPageUI::newServer(Event* e)
-{
-    callScript("startJoinMultiPlayer", "addServer(description)",
-               {{"description", eventMessage(e)}});
-}
-
-void WebPageUI::resultReceived(Event* e)
-{
-    const std::string result = eventMessage(e);
-    // Decided by the other side: what happens here afterwards decides nothing more.
-    if (result == "WIN" || result == "LOSE")
-        gameEnded = true;
-    if (result == "WIN") {
-        Log::info() << "BAHAA verloren!" << std::endl;
-        runScript("game", "onGameOver()");
-    } else if (result == "LOSE") {
-        Log::info() << "WOHOOOO gewonnen!" << std::endl;
-        runScript("game", "onWon()");
-    } else {
-        return;
-    }
-    // The panels speak of this side's own finish or fall: in a two-player game the page is told
-    // what the other player did, and the lives the defeat panel cleared are written back.
-    if (!session->isTwoPlayer())
-        return;
-    callScript("game", "otherPlayerResult(result);", {{"result", result}});
-    if (auto* player = dynamic_cast<Character*>(session->getLevel()->getActivePlayer()))
-        runScript("game", ScriptText::livesScript(player->getLives()));
 }
 
 } // namespace Lumbra

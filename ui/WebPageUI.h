@@ -3,7 +3,6 @@
 #include "control/OISMouseListener.h"
 #include "core/EventDispatcher.h"
 #include "ui/HookListener.h"
-#include "ui/LevelSession.h"
 #include "ui/WebView.h"
 #include "ui/WebViewListener.h"
 
@@ -34,16 +33,16 @@ class Character;
 class EditorPages;
 class EntityTerrain;
 class Event;
-class GestureCapture;
 class KeyboardHook;
+class LevelFlow;
 class SideScrollingCamera;
 class WebCore;
 
 // The game's face: every menu, the HUD and the lobby are HTML pages, one off-screen view per
 // page under a short name. The current view covers the window on an overlay above the scene
 // and takes the mouse and keyboard; pages call the game back by name and the game answers by
-// running scripts in them. It also carries the game flow: it starts levels through its game
-// session and shows defeat and victory.
+// running scripts in them. What the pages start, decide or end in play is the game flow's,
+// given from outside; the pages reach it through the game-rule callbacks.
 class WebPageUI : public WebViewListener,
                   public Ogre::FrameListener,
                   public OgreBites::WindowEventListener,
@@ -53,12 +52,11 @@ class WebPageUI : public WebViewListener,
                   public HookListener,
                   public EventDispatcher {
 public:
-    // quit ends the game (Exit in the menus); session plays the levels the pages start, and
-    // core is the HTML engine (none: WebKitGTK), both owned from here on. Throws when the HTML
-    // engine cannot start (no display).
+    // quit ends the game (Exit in the menus); core is the HTML engine (none: WebKitGTK), owned
+    // from here on. Throws when the HTML engine cannot start (no display).
     WebPageUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneManager* sceneManager,
               std::function<void()> quit, SideScrollingCamera* camera, BulletScene* physicsScene,
-              LevelSession* session, WebCore* core = nullptr);
+              WebCore* core = nullptr);
     ~WebPageUI() override;
     WebPageUI(const WebPageUI&) = delete;
     WebPageUI& operator=(const WebPageUI&) = delete;
@@ -84,25 +82,19 @@ public:
     // Sets the view's property "level" to each level's name and runs "addLevel()" for it.
     void fillLevelList(const std::string& view);
 
-    // Builds the level and begins play on this machine at once (the "startLevel" callback
-    // shows the loading page first and calls this a few frames later). False when the level
-    // cannot be built; the start menu is shown then.
-    bool startSinglePlayerLevel(const std::string& levelName);
-    // The same for either side of a two-player game.
-    bool startPlayingLevel(const std::string& levelName, LevelSession::Role role);
-    LevelSession* getSession() const { return session.get(); }
-    // Takes the running level down (the editors' "reloadLevel"); a start from the menus builds
-    // it again from its file.
+    // Writes the player's bars and lives on the current page and follows their changes.
+    void followPlayer(Character& player);
+    void writeManaAndHealth(const Character& player);
+
+    // None until the game gives it: the game-rule callbacks then do nothing.
+    void setFlow(LevelFlow* value) { flow = value; }
+    LevelFlow* getFlow() const { return flow; }
+    // The flow's, for the editors: false and nothing without one.
+    bool isGameStarted() const;
     void unloadLevel();
     EditorPages* getEditors() const { return editors; }
-    GestureCapture* getCapture() const { return capture; }
-    const std::string& getPendingLevel() const { return pendingLevel; }
 
     bool isTyping() const { return typing; }
-    bool isGameStarted() const { return gameStarted; }
-    bool isHostLobbyPrepared() const { return hostLobbyPrepared; }
-    bool isLocalReady() const { return localReady; }
-    bool isRemoteReady() const { return remoteReady; }
 
     // WebViewListener
     void onCallback(WebView* caller, const std::string& name,
@@ -129,8 +121,6 @@ private:
     static const std::vector<Callback>& callbacks();
     void openInGameMenu(const Arguments& arguments);
     void backToGame(const Arguments& arguments);
-    // The capture goes before the level it draws on.
-    void endCapture();
 
     void createTexture();
     // write(data, bytes per row, rows) fills the whole texture.
@@ -144,15 +134,6 @@ private:
     void movePointer(int x, int y);
     void suspendKeys();
     void resumeKeys();
-
-    // Flow.
-    void beginPlay();
-    // Shows the loading page; the level is built once it is on screen.
-    void showLoading(const std::string& levelName, LevelSession::Role role);
-    void attachLevelToNetwork();
-    void startCheck();
-    void setOwnReady(const std::string& lobby, bool ready);
-    void playSound(const std::string& name);
 
     void beginSinglePlayer(const Arguments&);
     void startServer(const Arguments&);
@@ -174,21 +155,8 @@ private:
     void healthChanged(Event* e);
     void manaChanged(Event* e);
     void livesChanged(Event* e);
-    void lifeLost(Event* e);
-    void playerDied(Event* e);
-    void levelWon(Event* e);
     void chatReceived(Event* e);
     void remoteChatReceived(Event* e);
-    void readyReceived(Event* e);
-    void unreadyReceived(Event* e);
-    void playerJoined(Event* e);
-    void serverStarted(Event* e);
-    void newServer(Event* e);
-    void resultReceived(Event* e);
-    void connectionFailed(Event* e);
-    void playerLeft(Event* e);
-    void writeManaAndHealth(Character* player);
-    void writeHud(Character* player);
 
     Ogre::RenderWindow* window;
     Ogre::Root* root;
@@ -212,24 +180,9 @@ private:
     Ogre::OverlayContainer* panel = nullptr;
     KeyboardHook* keyboardHook = nullptr;
     EntityTerrain* dummyTerrain = nullptr;
-    std::unique_ptr<LevelSession> session;
     EditorPages* editors = nullptr;
-    // Spells by drawing while a level is played; made anew for every level.
-    GestureCapture* capture = nullptr;
-
-    std::string selectedLevel;
-    bool localReady = false;
-    bool remoteReady = false;
-    bool hostLobbyPrepared = false;
-    bool gameStarted = false;
+    LevelFlow* flow = nullptr;
     bool typing = false;
-    bool gameEnded = false;
-
-    // The level the loading page announces; built once that page is on screen.
-    std::string pendingLevel;
-    LevelSession::Role pendingRole = LevelSession::Role::SINGLE;
-    int pendingFrames = 0;
-    bool pendingPainted = false;
 };
 
 } // namespace Lumbra
