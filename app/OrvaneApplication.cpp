@@ -1,5 +1,6 @@
 #include "app/OrvaneApplication.h"
 
+#include "app/GameFlow.h"
 #include "app/GameSession.h"
 #include "app/SystemControlFrameListener.h"
 #include "base/Config.h"
@@ -16,6 +17,8 @@ namespace Orvane {
 Application::Application(std::string startLevel)
     : Lumbra::BasicApplication("Orvane"), startLevel(std::move(startLevel))
 {}
+
+Application::~Application() = default;
 
 void Application::createScene()
 {
@@ -58,8 +61,8 @@ void Application::createScene()
     sounds.playSound("Footstep");
     sounds.setMute("Footstep", true);
 
-    if (!startLevel.empty() && userInterface)
-        userInterface->startSinglePlayerLevel(startLevel);
+    if (!startLevel.empty() && flow)
+        flow->startSinglePlayerLevel(startLevel);
 }
 
 void Application::createUserInterface()
@@ -71,7 +74,11 @@ void Application::createUserInterface()
             if (control)
                 control->setQuit();
         },
-        camera, physicsScene, new Lumbra::GameSession(sceneManager, physicsScene, camera));
+        camera, physicsScene);
+    flow = std::make_unique<Lumbra::GameFlow>(
+        *userInterface, root, sceneManager, window, camera, physicsScene,
+        new Lumbra::GameSession(sceneManager, physicsScene, camera));
+    userInterface->setFlow(flow.get());
     OgreBites::WindowEventUtilities::addWindowEventListener(window, userInterface);
     Lumbra::GamePages::registerAll(*userInterface);
 }

@@ -1,19 +1,14 @@
 #pragma once
-#include "control/OISKeyListener.h"
-#include "control/OISMouseListener.h"
-#include "core/EventDispatcher.h"
-#include "ui/HookListener.h"
-#include "ui/LevelSession.h"
+#include "ui/HudAndChat.h"
+#include "ui/PageCallbacks.h"
+#include "ui/PageInput.h"
+#include "ui/PageViews.h"
 #include "ui/WebView.h"
-#include "ui/WebViewListener.h"
 
 #include <OGRE/Bites/OgreWindowEventUtilities.h>
 #include <OGRE/OgreFrameListener.h>
-#include <OGRE/OgreRenderTargetListener.h>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,10 +16,6 @@ namespace Ogre {
 class RenderWindow;
 class Root;
 class SceneManager;
-class Overlay;
-class Pass;
-class OverlaySystem;
-class OverlayContainer;
 } // namespace Ogre
 
 namespace Lumbra {
@@ -33,203 +24,106 @@ class BulletScene;
 class Character;
 class EditorPages;
 class EntityTerrain;
-class Event;
-class GestureCapture;
-class KeyboardHook;
+class LevelFlow;
 class SideScrollingCamera;
 class WebCore;
 
 // The game's face: every menu, the HUD and the lobby are HTML pages, one off-screen view per
 // page under a short name. The current view covers the window on an overlay above the scene
 // and takes the mouse and keyboard; pages call the game back by name and the game answers by
-// running scripts in them. It also carries the game flow: it starts levels through its game
-// session and shows defeat and victory.
-class WebPageUI : public WebViewListener,
-                  public Ogre::FrameListener,
-                  public OgreBites::WindowEventListener,
-                  public Ogre::RenderTargetListener,
-                  public OISMouseListener,
-                  public OISKeyListener,
-                  public HookListener,
-                  public EventDispatcher {
+// running scripts in them. Made of the views on the overlay, the input routed to them, the
+// callback table, the HUD and chat, and the editors; what the pages start, decide or end in
+// play is the game flow's, given from outside.
+class WebPageUI : public Ogre::FrameListener, public OgreBites::WindowEventListener {
 public:
-    // quit ends the game (Exit in the menus); session plays the levels the pages start, and
-    // core is the HTML engine (none: WebKitGTK), both owned from here on. Throws when the HTML
-    // engine cannot start (no display).
+    // quit ends the game (Exit in the menus); core is the HTML engine (none: WebKitGTK), owned
+    // from here on. Throws when the HTML engine cannot start (no display).
     WebPageUI(Ogre::RenderWindow* window, Ogre::Root* root, Ogre::SceneManager* sceneManager,
               std::function<void()> quit, SideScrollingCamera* camera, BulletScene* physicsScene,
-              LevelSession* session, WebCore* core = nullptr);
+              WebCore* core = nullptr);
     ~WebPageUI() override;
     WebPageUI(const WebPageUI&) = delete;
     WebPageUI& operator=(const WebPageUI&) = delete;
 
-    void createView(const std::string& view);
-    void loadPage(const std::string& view, const std::string& page);
-    void registerCallback(const std::string& view, const std::string& callback);
-    void makeTransparent(const std::string& view);
+    void createView(const std::string& view) { views.createView(view); }
+    void loadPage(const std::string& view, const std::string& page) { views.loadPage(view, page); }
+    void registerCallback(const std::string& view, const std::string& callback)
+    {
+        views.registerCallback(view, callback);
+    }
+    void makeTransparent(const std::string& view) { views.makeTransparent(view); }
     void showView(const std::string& view);
     // The game's own script text.
-    void runScript(const std::string& view, const std::string& script);
+    void runScript(const std::string& view, const std::string& script)
+    {
+        views.runScript(view, script);
+    }
     // Outside text goes in as values of named arguments, never as script source.
     void callScript(const std::string& view, const std::string& body,
-                    const WebView::Arguments& arguments);
+                    const WebView::Arguments& arguments)
+    {
+        views.callScript(view, body, arguments);
+    }
     void setViewProperty(const std::string& view, const std::string& property,
-                         const std::string& value);
+                         const std::string& value)
+    {
+        views.setViewProperty(view, property, value);
+    }
 
-    WebView* getView(const std::string& view) const;
-    WebView* getCurrentView() const { return currentView; }
-    const std::string& getCurrentViewName() const { return currentViewName; }
-    WebCore* getCore() const { return core; }
+    WebView* getView(const std::string& view) const { return views.getView(view); }
+    WebView* getCurrentView() const { return views.getCurrentView(); }
+    const std::string& getCurrentViewName() const { return views.getCurrentViewName(); }
+    WebCore* getCore() const { return views.getCore(); }
 
     // Sets the view's property "level" to each level's name and runs "addLevel()" for it.
     void fillLevelList(const std::string& view);
 
-    // Builds the level and begins play on this machine at once (the "startLevel" callback
-    // shows the loading page first and calls this a few frames later). False when the level
-    // cannot be built; the start menu is shown then.
-    bool startSinglePlayerLevel(const std::string& levelName);
-    // The same for either side of a two-player game.
-    bool startPlayingLevel(const std::string& levelName, LevelSession::Role role);
-    LevelSession* getSession() const { return session.get(); }
-    // Takes the running level down (the editors' "reloadLevel"); a start from the menus builds
-    // it again from its file.
+    // Writes the player's bars and lives on the current page and follows their changes.
+    void followPlayer(Character& player) { hud.followPlayer(player); }
+    void writeManaAndHealth(const Character& player) { hud.writeManaAndHealth(player); }
+
+    // None until the game gives it: the callbacks that ask it then do nothing.
+    void setFlow(LevelFlow* value) { flow = value; }
+    LevelFlow* getFlow() const { return flow; }
+    // The flow's, for the editors: false and nothing without one.
+    bool isGameStarted() const;
     void unloadLevel();
+
     EditorPages* getEditors() const { return editors; }
-    GestureCapture* getCapture() const { return capture; }
-    const std::string& getPendingLevel() const { return pendingLevel; }
+    PageInput& getInput() { return input; }
+    HudAndChat& getHud() { return hud; }
+    bool isTyping() const { return input.isTyping(); }
 
-    bool isTyping() const { return typing; }
-    bool isGameStarted() const { return gameStarted; }
-    bool isHostLobbyPrepared() const { return hostLobbyPrepared; }
-    bool isLocalReady() const { return localReady; }
-    bool isRemoteReady() const { return remoteReady; }
-
-    // WebViewListener
+    // What the views call; also for whoever drives the pages without a page of its own.
     void onCallback(WebView* caller, const std::string& name,
-                    const std::vector<std::string>& arguments) override;
+                    const std::vector<std::string>& arguments)
+    {
+        callbacks.onCallback(caller, name, arguments);
+    }
+    // The pages' mouse, for whoever drives them without the device.
+    bool mouseMoved(const OIS::MouseEvent& e) { return input.mouseMoved(e); }
+    bool mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id)
+    {
+        return input.mousePressed(e, id);
+    }
+    bool mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id)
+    {
+        return input.mouseReleased(e, id);
+    }
 
     bool frameStarted(const Ogre::FrameEvent& evt) override;
     void windowResized(Ogre::RenderWindow* window) override;
 
-    bool mouseMoved(const OIS::MouseEvent& e) override;
-    bool mousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID id) override;
-    bool mouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID id) override;
-    bool keyPressed(const OIS::KeyEvent& e) override;
-    bool keyReleased(const OIS::KeyEvent& e) override;
-
-    void receiveKeyMessage(const KeyMessage& key) override;
-
 private:
-    using Arguments = std::vector<std::string>;
-    struct Callback {
-        const char* name;
-        void (WebPageUI::*action)(const Arguments&); // none: shows the page below, if any
-        const char* shows = nullptr;
-    };
-    static const std::vector<Callback>& callbacks();
-    void openInGameMenu(const Arguments& arguments);
-    void backToGame(const Arguments& arguments);
-    // The capture goes before the level it draws on.
-    void endCapture();
-
-    void createTexture();
-    // write(data, bytes per row, rows) fills the whole texture.
-    template <typename Write>
-    void writeTexture(Write write);
-    void fillTexture(unsigned char value);
-    void attachTexture(Ogre::Pass* pass);
-    void createMaterialsAndOverlay();
-    void copyCurrentView();
-    void catchUpPointer(const OIS::MouseEvent& e);
-    void movePointer(int x, int y);
-    void suspendKeys();
-    void resumeKeys();
-
-    // Flow.
-    void beginPlay();
-    // Shows the loading page; the level is built once it is on screen.
-    void showLoading(const std::string& levelName, LevelSession::Role role);
-    void attachLevelToNetwork();
-    void startCheck();
-    void setOwnReady(const std::string& lobby, bool ready);
-    void playSound(const std::string& name);
-
-    void beginSinglePlayer(const Arguments&);
-    void startServer(const Arguments&);
-    void joinServer(const Arguments&);
-    void exitGame(const Arguments&);
-    void startLevel(const Arguments&);
-    void multiplayerStart(const Arguments&);
-    void multiplayerBack(const Arguments&);
-    void multiplayerReady(const Arguments&);
-    void multiplayerUnready(const Arguments&);
-    void joinReady(const Arguments&);
-    void joinUnready(const Arguments&);
-    void joinConnect(const Arguments&);
-    void sendChatMessage(const Arguments&);
-    void startTyping(const Arguments&);
-    void editorBack(const Arguments&);
-
-    // Events.
-    void healthChanged(Event* e);
-    void manaChanged(Event* e);
-    void livesChanged(Event* e);
-    void lifeLost(Event* e);
-    void playerDied(Event* e);
-    void levelWon(Event* e);
-    void chatReceived(Event* e);
-    void remoteChatReceived(Event* e);
-    void readyReceived(Event* e);
-    void unreadyReceived(Event* e);
-    void playerJoined(Event* e);
-    void serverStarted(Event* e);
-    void newServer(Event* e);
-    void resultReceived(Event* e);
-    void connectionFailed(Event* e);
-    void playerLeft(Event* e);
-    void writeManaAndHealth(Character* player);
-    void writeHud(Character* player);
-
-    Ogre::RenderWindow* window;
     Ogre::Root* root;
-    Ogre::SceneManager* sceneManager;
-    std::function<void()> quit;
-    SideScrollingCamera* camera;
-    BulletScene* physicsScene;
 
-    WebCore* core = nullptr;
-    std::map<std::string, WebView*> views;
-    WebView* currentView = nullptr;
-    std::string currentViewName;
-    std::string viewOnScreen; // the view last logged as shown
-    int pointerX = 0; // where the page last saw the pointer
-    int pointerY = 0;
-    int width = 800;
-    int height = 600;
-
-    Ogre::OverlaySystem* ownOverlaySystem = nullptr;
-    Ogre::Overlay* overlay = nullptr;
-    Ogre::OverlayContainer* panel = nullptr;
-    KeyboardHook* keyboardHook = nullptr;
+    PageCallbacks callbacks;
+    PageViews views;
+    PageInput input;
+    HudAndChat hud;
     EntityTerrain* dummyTerrain = nullptr;
-    std::unique_ptr<LevelSession> session;
     EditorPages* editors = nullptr;
-    // Spells by drawing while a level is played; made anew for every level.
-    GestureCapture* capture = nullptr;
-
-    std::string selectedLevel;
-    bool localReady = false;
-    bool remoteReady = false;
-    bool hostLobbyPrepared = false;
-    bool gameStarted = false;
-    bool typing = false;
-    bool gameEnded = false;
-
-    // The level the loading page announces; built once that page is on screen.
-    std::string pendingLevel;
-    LevelSession::Role pendingRole = LevelSession::Role::SINGLE;
-    int pendingFrames = 0;
-    bool pendingPainted = false;
+    LevelFlow* flow = nullptr;
 };
 
 } // namespace Lumbra

@@ -8,6 +8,7 @@
 // Goals on this machine: the start menu on screen within 2 s; all pages together within
 // 400 MB PSS.
 #include "app/EntryPoint.h"
+#include "app/GameFlow.h"
 #include "app/GameSession.h"
 #include "app/OrvaneApplication.h"
 #include "core/Character.h"
@@ -259,11 +260,11 @@ private:
 
     void reportHudFrames(Lumbra::WebPageUI* ui)
     {
-        if (!ui->startSinglePlayerLevel("tutorial")) {
+        if (!getFlow()->startSinglePlayerLevel("tutorial")) {
             std::fprintf(stderr, "bench_ui: the tutorial level did not start\n");
             return;
         }
-        Lumbra::OgreLevel* level = ui->getSession()->getLevel();
+        Lumbra::OgreLevel* level = getFlow()->getSession()->getLevel();
         auto* player = level ? dynamic_cast<Lumbra::Character*>(level->getActivePlayer()) : nullptr;
         if (!player)
             std::fprintf(stderr, "bench_ui: no player: the HUD is not repainted\n");

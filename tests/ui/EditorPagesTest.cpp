@@ -72,7 +72,7 @@ protected:
         fs::copy(runFolder / "scripts", copy / "scripts", fs::copy_options::recursive);
         fs::current_path(copy);
         stage->startLevel("tutorial");
-        level = ui->getSession()->getLevel();
+        level = stage->flow->getSession()->getLevel();
     }
     void TearDown() override
     {
@@ -357,12 +357,12 @@ TEST_F(EditorPagesTest, UnloadingTheLevelLetsGoOfItEverywhere)
     call("begin_editor");
     call("begin_levelEditor");
     call("reloadLevel");
-    EXPECT_FALSE(ui->getSession()->isRunning());
+    EXPECT_FALSE(stage->flow->getSession()->isRunning());
     EXPECT_EQ(Lumbra::Current::getSingleton().level, nullptr);
     EXPECT_FALSE(Lumbra::Current::getSingleton().gameRunning);
     EXPECT_EQ(run->getCamera()->target, nullptr);
     EXPECT_EQ(run->getCamera()->savedTarget, nullptr);
-    EXPECT_EQ(ui->getCapture(), nullptr);
+    EXPECT_EQ(stage->flow->getCapture(), nullptr);
     // Nothing to unload or show now.
     call("reloadLevel");
     call("loadCurrentLevel");

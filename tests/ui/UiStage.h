@@ -1,6 +1,7 @@
 #pragma once
 // The game's pages over a recording HTML engine, in a run of the game's own content, shared by
 // the tests of the game's side of the pages.
+#include "app/GameFlow.h"
 #include "app/GameSession.h"
 #include "app/SystemControlFrameListener.h"
 #include "control/ControllerManager.h"
@@ -58,14 +59,18 @@ public:
         LumbraTest::RenderStage& stage = run->getStage();
         ui = std::make_unique<Lumbra::WebPageUI>(
             stage.getWindow(), stage.getRoot(), stage.getSceneManager(),
-            [c = control.get()] { c->setQuit(); }, run->getCamera(), run->getPhysicsScene(),
+            [c = control.get()] { c->setQuit(); }, run->getCamera(), run->getPhysicsScene(), core);
+        flow = std::make_unique<Lumbra::GameFlow>(
+            *ui, stage.getRoot(), stage.getSceneManager(), stage.getWindow(), run->getCamera(),
+            run->getPhysicsScene(),
             new Lumbra::GameSession(stage.getSceneManager(), run->getPhysicsScene(),
-                                    run->getCamera()),
-            core);
+                                    run->getCamera()));
+        ui->setFlow(flow.get());
         Lumbra::GamePages::registerAll(*ui);
     }
     ~UiStage()
     {
+        flow.reset();
         ui.reset();
         control.reset();
         run.reset();
@@ -94,14 +99,14 @@ public:
     void startLevel(const std::string& name)
     {
         call("startLevel", {name});
-        for (int i = 0; i < 40 && !ui->getPendingLevel().empty(); ++i)
+        for (int i = 0; i < 40 && !flow->getPendingLevel().empty(); ++i)
             run->step(1.0 / 60);
-        ASSERT_TRUE(ui->getSession()->isRunning()) << name << " did not start";
+        ASSERT_TRUE(flow->getSession()->isRunning()) << name << " did not start";
     }
     // Lets the loading page go on screen and the level be built.
     void finishLoading()
     {
-        for (int i = 0; i < 40 && !ui->getPendingLevel().empty(); ++i)
+        for (int i = 0; i < 40 && !flow->getPendingLevel().empty(); ++i)
             run->step(1.0 / 60);
     }
     // A game of level1 with a connected player, as the host (after both are ready) or the
@@ -125,9 +130,9 @@ public:
             network->raise(&started, true);
         }
         EXPECT_EQ(ui->getCurrentViewName(), "wait");
-        EXPECT_EQ(ui->getPendingLevel(), "level1");
+        EXPECT_EQ(flow->getPendingLevel(), "level1");
         finishLoading();
-        ASSERT_TRUE(ui->getSession()->isRunning());
+        ASSERT_TRUE(flow->getSession()->isRunning());
     }
     void raise(const std::string& type, const std::string& message = "")
     {
@@ -136,7 +141,7 @@ public:
     }
     Lumbra::Character* player() const
     {
-        return dynamic_cast<Lumbra::Character*>(ui->getSession()->getLevel()->getActivePlayer());
+        return dynamic_cast<Lumbra::Character*>(flow->getSession()->getLevel()->getActivePlayer());
     }
 
     Lumbra::OISControllerManagerImp* controllers = nullptr;
@@ -145,6 +150,7 @@ public:
     std::unique_ptr<Lumbra::SystemControlFrameListener> control;
     FakeWebCore* core = nullptr;
     std::unique_ptr<Lumbra::WebPageUI> ui;
+    std::unique_ptr<Lumbra::GameFlow> flow;
 };
 
 } // namespace LumbraTest

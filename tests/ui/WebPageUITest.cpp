@@ -149,7 +149,7 @@ TEST_F(WebPageUITest, LevelListsComeFromTheLevelFolderEachTime)
     EXPECT_EQ(std::count(s.view("startCreateMultiPlayer").scripts.begin(),
                          s.view("startCreateMultiPlayer").scripts.end(), "addLevel()"),
               3);
-    EXPECT_TRUE(s.ui->isHostLobbyPrepared());
+    EXPECT_TRUE(s.flow->isHostLobbyPrepared());
 }
 
 TEST_F(WebPageUITest, ReadyStatesEnableTheStartOnlyWhenBothAreReady)
@@ -175,7 +175,7 @@ TEST_F(WebPageUITest, ReadyStatesEnableTheStartOnlyWhenBothAreReady)
     EXPECT_THAT(s.network->calls, ElementsAre("startServer", "ready"));
     // Without network play a start does not begin a game.
     s.call("multiplayer_start");
-    EXPECT_FALSE(s.ui->getSession()->isRunning());
+    EXPECT_FALSE(s.flow->getSession()->isRunning());
 }
 
 // Either side of a two-player game: both players stay, this side's own one is played and the
@@ -202,14 +202,14 @@ TEST_F(WebPageUITest, ATwoPlayerGameKeepsBothPlayersAndPlaysTheOwnOne)
         s.startTwoPlayer(side.role);
         EXPECT_EQ(s.network->calls, side.networkCalls);
         EXPECT_EQ(s.ui->getCurrentViewName(), "game");
-        EXPECT_TRUE(s.ui->getSession()->isTwoPlayer());
+        EXPECT_TRUE(s.flow->getSession()->isTwoPlayer());
         EXPECT_TRUE(Lumbra::Current::getSingleton().multiplayer);
         // The network chat, not the local log.
         const auto& game = s.view("game").scripts;
         EXPECT_THAT(game, Contains("enableChat()"));
         EXPECT_THAT(game, Not(Contains("disableChat()")));
 
-        Lumbra::OgreLevel& level = *s.ui->getSession()->getLevel();
+        Lumbra::OgreLevel& level = *s.flow->getSession()->getLevel();
         Lumbra::GameObject* first = level.getPlayerObject1();
         Lumbra::GameObject* second = level.getPlayerObject2();
         ASSERT_NE(first, nullptr);
@@ -229,15 +229,15 @@ TEST_F(WebPageUITest, ATwoPlayerGameKeepsBothPlayersAndPlaysTheOwnOne)
         EXPECT_NE(own->getComponent(Lumbra::ComponentFamily::PHYSICS), nullptr);
         EXPECT_EQ(other->getComponent(Lumbra::ComponentFamily::KEYBOARD_CONTROLLER), nullptr);
         EXPECT_EQ(other->getComponent(Lumbra::ComponentFamily::PHYSICS), nullptr);
-        ASSERT_NE(s.ui->getCapture(), nullptr);
-        EXPECT_EQ(s.ui->getCapture()->getObjectCounter(), side.counter);
+        ASSERT_NE(s.flow->getCapture(), nullptr);
+        EXPECT_EQ(s.flow->getCapture()->getObjectCounter(), side.counter);
 
         // A single-player game afterwards is alone again.
         s.clearLogs();
         s.startLevel("tutorial");
-        EXPECT_FALSE(s.ui->getSession()->isTwoPlayer());
+        EXPECT_FALSE(s.flow->getSession()->isTwoPlayer());
         EXPECT_FALSE(Lumbra::Current::getSingleton().multiplayer);
-        EXPECT_EQ(s.ui->getSession()->getLevel()->getPlayerObject2(), nullptr);
+        EXPECT_EQ(s.flow->getSession()->getLevel()->getPlayerObject2(), nullptr);
         EXPECT_THAT(s.network->calls, Not(Contains("attach")));
     }
 }
@@ -273,7 +273,7 @@ TEST_F(WebPageUITest, ATwoPlayerGameEndsOnceWithItsPage)
                 player.changeHealth(-1000);
         } else if (c.event == "won") {
             Lumbra::LevelEvent won(Lumbra::LevelEvent::ON_WON);
-            s.ui->getSession()->getLevel()->raise(&won, true);
+            s.flow->getSession()->getLevel()->raise(&won, true);
         } else {
             s.raise(c.event, c.message);
         }
@@ -296,7 +296,7 @@ TEST_F(WebPageUITest, ATwoPlayerGameEndsOnceWithItsPage)
         // Later deaths and wins on this side send and show nothing more.
         s.clearLogs();
         Lumbra::LevelEvent won(Lumbra::LevelEvent::ON_WON);
-        s.ui->getSession()->getLevel()->raise(&won, true);
+        s.flow->getSession()->getLevel()->raise(&won, true);
         for (int i = 0; i < 5; ++i)
             player.changeHealth(-1000);
         EXPECT_THAT(s.network->calls, IsEmpty());
@@ -338,8 +338,8 @@ TEST_F(WebPageUITest, TheLobbiesTellOfFailedConnectionsAndPlayersWhoLeave)
                             "disableUnready();", "disableStart();"));
     EXPECT_THAT(s.view("startJoinMultiPlayer").scripts,
                 Contains("playerLeft(address); [address=127.0.0.1]"));
-    EXPECT_FALSE(s.ui->isLocalReady());
-    EXPECT_FALSE(s.ui->isRemoteReady());
+    EXPECT_FALSE(s.flow->isLocalReady());
+    EXPECT_FALSE(s.flow->isRemoteReady());
     // No game page is changed when no game is played.
     EXPECT_THAT(s.view("game").scripts, IsEmpty());
     EXPECT_EQ(s.ui->getCurrentViewName(), "startCreateMultiPlayer");
@@ -547,10 +547,45 @@ TEST_F(WebPageUITest, ALevelThatCannotBeBuiltLeadsBackToTheStartMenu)
 {
     UiStage& s = *stage;
     s.call("startLevel", {"nosuchlevel"});
-    for (int i = 0; i < 40 && !s.ui->getPendingLevel().empty(); ++i)
+    for (int i = 0; i < 40 && !s.flow->getPendingLevel().empty(); ++i)
         s.run->step(1.0 / 60);
-    EXPECT_FALSE(s.ui->getSession()->isRunning());
+    EXPECT_FALSE(s.flow->getSession()->isRunning());
     EXPECT_EQ(s.ui->getCurrentViewName(), "start");
+}
+
+// The game ends its flow, and the level with it, before the pages: from then on the pages
+// still move between menus and run their frames, and what they would ask of the flow is not
+// asked.
+TEST_F(WebPageUITest, ThePagesOutliveTheGameFlow)
+{
+    UiStage& s = *stage;
+    s.startLevel("tutorial");
+    s.flow.reset();
+    EXPECT_EQ(s.ui->getFlow(), nullptr);
+    s.clearLogs();
+    const FlowCase cases[] = {
+        {{"menu_openStart", "begin_backToGame"}, "game"},
+        {{"startLevel:tutorial"}, "game"},
+        {{"editor_back"}, "start"},
+        {{"menu_startServer", "multiplayer_ready:level1", "multiplayer_start"},
+         "startCreateMultiPlayer"},
+        {{"menu_joinServer", "joinmultiplayer_joinServer:127.0.0.1", "joinmultiplayer_ready"},
+         "startJoinMultiPlayer"},
+    };
+    for (const FlowCase& c : cases) {
+        std::string trace;
+        for (const std::string& step : c.callbacks) {
+            const auto colon = step.find(':');
+            if (colon == std::string::npos)
+                s.call(step);
+            else
+                s.call(step.substr(0, colon), {step.substr(colon + 1)});
+            trace += step + " ";
+        }
+        s.run->step(1.0 / 60);
+        EXPECT_EQ(s.ui->getCurrentViewName(), c.shown) << trace;
+    }
+    EXPECT_THAT(s.network->calls, IsEmpty());
 }
 
 TEST_F(WebPageUITest, ExitEndsTheLoopAfterTheFrame)
