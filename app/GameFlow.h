@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/LevelSession.h"
 #include "ui/LevelFlow.h"
-#include "ui/LevelSession.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LevelSession.h"
+#include "app/LevelSession.h"
 
 #include <string>
 

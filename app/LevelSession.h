@@ -7,8 +7,8 @@ namespace Lumbra {
 
 class OgreLevel;
 
-// One level played from start to end on this machine, as the pages start, watch and stop it;
-// the game provides it.
+// One level played from start to end on this machine, as the game flow starts, watches and
+// stops it.
 class LevelSession {
 public:
     // Alone, the second player goes. In a two-player game both stay: the host plays the first
