@@ -96,8 +96,8 @@ protected:
 
     // Every id with random payloads of awkward lengths, every proper message cut at every
     // length, and a few messages whose id is no message at all; then a chat line, which says
-    // that all of it was taken in. In play a random start (dropped there) and a random result
-    // (which ends the game) follow.
+    // that all of it was taken in. In play a random start and a random result (both dropped)
+    // follow, and a result the game knows, which ends it.
     void fuzz(const std::string& endLine, bool inPlay)
     {
         const std::vector<unsigned char> valid[] = {
@@ -120,8 +120,10 @@ protected:
         if (inPlay) {
             sendRaw(randomMessage(104, 300));
             sendRaw(randomMessage(105, 300));
+            sendRaw(textMessage(105, "WIN"));
             ASSERT_TRUE(pumpUntil([&] { return log.count(NetworkEvent::RESULT) == 1; }));
             EXPECT_EQ(log.count(NetworkEvent::SERVER_STARTED), 0);
+            EXPECT_EQ(log.messages.back(), "WIN") << "the random result was dropped";
         }
         EXPECT_TRUE(network.isConnected());
     }
