@@ -95,6 +95,7 @@ void LanDiscovery::closeAnswers()
 
 void LanDiscovery::search()
 {
+    heard.clear();
     if (searchSocket < 0)
         searchSocket = openUdpSocket(DISCOVERY_CLIENT_PORT, true);
     if (searchSocket >= 0) {
@@ -163,6 +164,9 @@ void LanDiscovery::collectAnswers()
         if (text != PONG)
             continue;
         const std::string host = hostText(from);
+        // One host is one server however often it answers.
+        if (!heard.insert(host).second)
+            continue;
         Log::info() << "Got pong from " << host << ":" << ntohs(from.sin_port) << std::endl;
         serverFound(host);
     }

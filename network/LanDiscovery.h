@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace Lumbra {
@@ -28,7 +29,8 @@ public:
     void closeAnswers();
     bool isAnswering() const { return answerSocket >= 0; }
 
-    // Joiner: pings the broadcast address; each answer goes to serverFound.
+    // Joiner: pings the broadcast address; each host that answers goes to serverFound, once a
+    // search.
     void search();
 
     // The address searches ping: the setting NETWORK_BROADCAST_ADDRESS, else this machine's
@@ -44,6 +46,7 @@ private:
     ServerFound serverFound;
     int answerSocket = -1;
     int searchSocket = -1;
+    std::set<std::string> heard; // the hosts that answered this search
     const NetworkFrameListener::Handler answering = [this] { answerPings(); };
     const NetworkFrameListener::Handler searching = [this] { collectAnswers(); };
 };

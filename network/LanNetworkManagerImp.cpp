@@ -156,7 +156,10 @@ void LanNetworkManagerImp::receiveMessage(const unsigned char* data, std::size_t
     const Phase phase = replicator.getPhase();
     switch (id) {
     case ID_CHAT:
-        raiseNetworkEvent(NetworkEvent::CHAT, NetworkMessageCodec::readText(payload));
+        // The line is printed as it comes and shown on a one-line chat: control characters
+        // have no place in it.
+        raiseNetworkEvent(NetworkEvent::CHAT,
+                          NetworkMessageCodec::printable(NetworkMessageCodec::readText(payload)));
         break;
     case ID_READY: {
         bool ready = false;
@@ -179,6 +182,12 @@ void LanNetworkManagerImp::receiveMessage(const unsigned char* data, std::size_t
         if (phase == Phase::LOBBY)
             break;
         const std::string result = NetworkMessageCodec::readText(payload);
+        // Anything else would end the game here while the level keeps running.
+        if (!NetworkMessageCodec::isResult(result)) {
+            Log::info() << "Ignored a result that is none: "
+                        << NetworkMessageCodec::printable(result.substr(0, 64)) << std::endl;
+            break;
+        }
         replicator.endGame();
         raiseNetworkEvent(NetworkEvent::RESULT, result);
         break;

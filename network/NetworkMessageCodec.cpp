@@ -98,4 +98,33 @@ bool NetworkMessageCodec::readName(BitStream& stream, std::string& name)
     return true;
 }
 
+std::string NetworkMessageCodec::printable(const std::string& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else {
+            line += "\\x";
+            line += hex[byte >> 4];
+            line += hex[byte & 0xf];
+        }
+    }
+    return line;
+}
+
+bool NetworkMessageCodec::isResult(const std::string& text)
+{
+    return text == "WIN" || text == "LOSE";
+}
+
 } // namespace Lumbra

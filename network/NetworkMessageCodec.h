@@ -50,6 +50,12 @@ public:
     // its last.
     static bool readName(BitStream& stream, std::string& name);
 
+    // Received text as one line: control characters written as escapes (\n, \x1b), so that
+    // what a peer sends cannot start lines of its own on the console. Other bytes stay.
+    static std::string printable(const std::string& text);
+    // The results a game ends with.
+    static bool isResult(const std::string& text);
+
 private:
     static BitStream begin(MessageId id);
     static void writeName(BitStream& stream, const std::string& name);

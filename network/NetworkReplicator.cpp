@@ -1,6 +1,7 @@
 #include "network/NetworkReplicator.h"
 
 #include "base/Log.h"
+#include "core/Character.h"
 #include "core/ComponentFamily.h"
 #include "core/GameObject.h"
 #include "core/GameObjectCollection.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 namespace Lumbra {
 
@@ -38,6 +41,21 @@ bool ownerOf(const std::string& id, const std::string& content, std::string& own
         return false;
     owner = id.substr(0, at) + id.substr(at + content.size() + 1);
     return composeID(content, owner) == id;
+}
+
+bool holds(const LevelBlock& block, const GameObject* object)
+{
+    const std::vector<GameObject*>& objects = block.getObjects();
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+// A coordinate as whole world units, like a cast to an integer would show it, but defined for
+// any finite value however far out.
+std::string wholeUnits(double value)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(0) << std::trunc(value) + 0.0;
+    return text.str();
 }
 
 } // namespace
@@ -67,6 +85,7 @@ void NetworkReplicator::endGame()
     frameCounter = 0;
     receivedBlocks.clear();
     loadedBlocks.clear();
+    madeInBlock.clear();
     currentBlockName.clear();
     lastReceivedBlockName.clear();
     phase = Phase::LOBBY;
@@ -137,7 +156,7 @@ void NetworkReplicator::blockLoaded(Event* e)
     const auto received = receivedBlocks.find(name);
     if (received != receivedBlocks.end()) {
         Log::info() << "We already received this block -> deserialize" << std::endl;
-        applyBlock(received->second);
+        applyBlock(name, received->second);
     } else {
         Log::info() << "We havent't received this block yet -> add to loaded" << std::endl;
         if (std::find(loadedBlocks.begin(), loadedBlocks.end(), name) == loadedBlocks.end())
@@ -160,7 +179,7 @@ void NetworkReplicator::receivePlayerUpdate(BitStream& payload)
     // it on the console without a line per update.
     const double x = other->getPosition().x;
     if (!otherReported || std::abs(x - reportedOtherX) >= REPORT_STEP) {
-        Log::info() << "The other player is at x " << static_cast<long>(x) << std::endl;
+        Log::info() << "The other player is at x " << wholeUnits(x) << std::endl;
         reportedOtherX = x;
         otherReported = true;
     }
@@ -171,16 +190,39 @@ void NetworkReplicator::receiveBlock(BitStream& payload)
     std::string name;
     if (!NetworkMessageCodec::readName(payload, name))
         return;
+    // Kept until the game ends, so what one peer can make this side hold has a bound.
+    if (payload.GetNumberOfUnreadBits() / 8 > MAX_BLOCK_PAYLOAD) {
+        Log::warning() << "Dropped a level block too large to keep: "
+                       << NetworkMessageCodec::printable(name) << std::endl;
+        return;
+    }
+    const bool loaded =
+        std::find(loadedBlocks.begin(), loadedBlocks.end(), name) != loadedBlocks.end();
+    if (!loaded && !receivedBlocks.count(name) && !mayKeep(name)) {
+        Log::warning() << "Dropped a level block this game cannot use: "
+                       << NetworkMessageCodec::printable(name) << std::endl;
+        return;
+    }
     lastReceivedBlockName = name;
     Log::info() << "New lastReceivedBlock:" << name << std::endl;
     checkSending();
-    if (std::find(loadedBlocks.begin(), loadedBlocks.end(), name) != loadedBlocks.end()) {
+    if (loaded) {
         Log::info() << "Received block already loaded -> deserialize" << std::endl;
-        applyBlock(payload);
+        applyBlock(name, payload);
     } else {
         Log::info() << "Received block not loaded -> save" << name << std::endl;
         receivedBlocks[name] = payload;
     }
+}
+
+bool NetworkReplicator::mayKeep(const std::string& name) const
+{
+    // Blocks of the level only; a level still loading gives no list, and then a count does.
+    if (OgreLevel* level = currentLevel()) {
+        const std::vector<std::string>& ids = level->getBlockIDs();
+        return std::find(ids.begin(), ids.end(), name) != ids.end();
+    }
+    return receivedBlocks.size() < MAX_KEPT_BLOCKS;
 }
 
 void NetworkReplicator::checkSending()
@@ -224,42 +266,39 @@ void NetworkReplicator::sendPlayerUpdate()
     ++frameCounter;
 }
 
-void NetworkReplicator::applyBlock(BitStream stream)
+void NetworkReplicator::applyBlock(const std::string& blockName, BitStream stream)
 {
     Log::info() << "Deserialize stream: " << static_cast<const void*>(&stream) << std::endl;
     OgreLevel* level = currentLevel();
+    LevelBlock* block = level ? level->getLoadedBlock(blockName) : nullptr;
     GameObjectCollection* collection = GameObjectCollection::getSingletonPtr();
+    if (!block)
+        return;
+    int madeNow = 0;
     while (stream.GetNumberOfUnreadBits() >= 8) {
         std::string componentName;
         if (!NetworkMessageCodec::readName(stream, componentName))
             return;
         GameObject* object = collection ? collection->get(componentName) : nullptr;
-        if (!object && level) {
-            // Made on the other side since the block was built here (a spell's box).
-            const std::string blockName = namePrefix(componentName, 1);
-            const std::string content = namePart(namePrefix(componentName, 2));
-            const std::string suffix = "network";
-            std::string id = componentName;
-            std::string owner;
-            LevelBlock* block = level->getLoadedBlock(blockName);
-            ObjectFactory* factory = ObjectFactory::getSingletonPtr();
-            if (block && factory && factory->imp && id.size() > suffix.size() &&
-                id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                id.erase(id.size() - suffix.size());
-                if (ownerOf(id, content, owner))
-                    object = factory->imp->getGameObject(content, owner);
-                if (object) {
-                    if (auto* placed = dynamic_cast<OgreLevelBlock*>(block))
-                        OgreLevelBlock::attachObject(placed, object);
-                    else
-                        block->addObject(object);
-                }
-            }
+        // A record speaks for its own block only: never for the players (each side moves its
+        // own through its updates) nor for an object another block holds.
+        if (object &&
+            (object == level->getActivePlayer() || object == level->getOtherPlayer() ||
+             !holds(*block, object))) {
+            Log::info() << "Block " << NetworkMessageCodec::printable(blockName)
+                        << " has no object " << NetworkMessageCodec::printable(componentName)
+                        << std::endl;
+            if (!ReplicatingNetworkComponent::skipState(stream))
+                return;
+            continue;
         }
+        if (!object)
+            object = makeObject(componentName, block, madeNow);
         ReplicatingNetworkComponent* component = networkComponentOf(object);
         if (!component) {
             // The record's layout gives its length: the rest of the block still applies.
-            Log::info() << "Houston, we have a problem: " << componentName << std::endl;
+            Log::info() << "Houston, we have a problem: "
+                        << NetworkMessageCodec::printable(componentName) << std::endl;
             if (!ReplicatingNetworkComponent::skipState(stream))
                 return;
             continue;
@@ -267,6 +306,49 @@ void NetworkReplicator::applyBlock(BitStream stream)
         if (!component->deserialize(stream, nullptr))
             return;
     }
+}
+
+GameObject* NetworkReplicator::makeObject(const std::string& componentName, LevelBlock* block,
+                                          int& madeNow)
+{
+    // Made on the other side since the block was built here (a spell's box): the name carries
+    // its block, its kind and its owner.
+    const std::string suffix = "network";
+    std::string id = componentName;
+    std::string owner;
+    const std::string content = namePart(namePrefix(componentName, 2));
+    ObjectFactory* factory = ObjectFactory::getSingletonPtr();
+    if (!factory || !factory->imp || id.size() <= suffix.size() ||
+        id.compare(id.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+        namePrefix(componentName, 1) != block->getID())
+        return nullptr;
+    id.erase(id.size() - suffix.size());
+    if (!ownerOf(id, content, owner))
+        return nullptr;
+    int& madeHere = madeInBlock[block->getID()];
+    if (madeNow >= MAX_MADE_PER_MESSAGE || madeHere >= MAX_MADE_PER_BLOCK) {
+        Log::warning() << "Not making " << NetworkMessageCodec::printable(id)
+                       << ": enough objects were made in its block" << std::endl;
+        return nullptr;
+    }
+    GameObject* object = factory->imp->getGameObject(content, owner);
+    if (!object)
+        return nullptr;
+    // What a spell drops is a thing; characters come only from the block's own content, which
+    // both sides build alike.
+    if (dynamic_cast<Character*>(object)) {
+        Log::warning() << "Not making " << NetworkMessageCodec::printable(id)
+                       << ": a character is not made from a block record" << std::endl;
+        delete object;
+        return nullptr;
+    }
+    ++madeNow;
+    ++madeHere;
+    if (auto* placed = dynamic_cast<OgreLevelBlock*>(block))
+        OgreLevelBlock::attachObject(placed, object);
+    else
+        block->addObject(object);
+    return object;
 }
 
 } // namespace Lumbra

@@ -3,6 +3,7 @@
 #include "network/BitStream.h"
 #include "network/NetworkFrameListener.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace Lumbra {
 
 class Event;
+class GameObject;
 class LevelBlock;
 class NetworkSession;
 class OgreLevel;
@@ -22,6 +24,13 @@ class NetworkReplicator {
 public:
     // Where a game stands; messages that make no sense in a phase are dropped.
     enum class Phase { LOBBY, STARTING, PLAYING };
+
+    // What one peer may make this side keep or build: a block's payload and how many of them
+    // wait for their block, and objects made from block records, per message and per block.
+    static constexpr std::size_t MAX_BLOCK_PAYLOAD = 64 * 1024;
+    static constexpr std::size_t MAX_KEPT_BLOCKS = 64;
+    static constexpr int MAX_MADE_PER_MESSAGE = 8;
+    static constexpr int MAX_MADE_PER_BLOCK = 32;
 
     NetworkReplicator(NetworkFrameListener& frames, NetworkSession& session);
     ~NetworkReplicator();
@@ -52,8 +61,13 @@ private:
     void blockClosed(Event* e);
     void blockLoaded(Event* e);
     void checkSending();
+    // Whether a received block not kept yet may wait here for its block to load.
+    bool mayKeep(const std::string& name) const;
     void sendPlayerUpdate();
-    void applyBlock(BitStream stream);
+    void applyBlock(const std::string& blockName, BitStream stream);
+    // The object a record names that this side does not have, made as the other side made it
+    // (a spell's box) when the name and kind fit the block and the caps allow; else null.
+    GameObject* makeObject(const std::string& componentName, LevelBlock* block, int& madeNow);
 
     NetworkFrameListener& frames;
     NetworkSession& session;
@@ -61,6 +75,7 @@ private:
     OgreLevel* attachedLevel = nullptr;
     std::map<std::string, BitStream> receivedBlocks; // kept with the read position after the name
     std::vector<std::string> loadedBlocks;
+    std::map<std::string, int> madeInBlock;
     std::string currentBlockName;
     std::string lastReceivedBlockName;
     bool sendingPlayerUpdates = false;

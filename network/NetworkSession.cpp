@@ -18,6 +18,12 @@ constexpr enet_uint32 CONNECT_TIMEOUT_MINIMUM = 500;
 constexpr enet_uint32 CONNECT_TIMEOUT_MAXIMUM = 1000;
 // Told with a disconnect that the player meant it; a lost connection carries 0.
 constexpr enet_uint32 LEFT_ON_PURPOSE = 1;
+// A connect that is not carried through frees the host's one slot within three seconds.
+constexpr enet_uint32 HALF_OPEN_TIMEOUT_MINIMUM = 1000;
+constexpr enet_uint32 HALF_OPEN_TIMEOUT_MAXIMUM = 3000;
+// The largest message either side takes; ENet's own limit (32 MB) is what a peer could make
+// this side gather.
+constexpr std::size_t MAXIMUM_PACKET = 128 * 1024;
 
 int enetUsers = 0;
 
@@ -71,6 +77,7 @@ bool NetworkSession::startServer()
         Log::warning() << "GameServer failed to start. Terminating." << std::endl;
         return false;
     }
+    gameServer->maximumPacketSize = MAXIMUM_PACKET;
     Log::info() << "GameServer started, waiting for connections." << std::endl;
     frames.addHandler(hosting);
     return true;
@@ -85,6 +92,7 @@ void NetworkSession::stopServer()
         }
         enet_host_destroy(gameServer);
         gameServer = nullptr;
+        halfOpen = nullptr;
     }
 }
 
@@ -111,6 +119,8 @@ void NetworkSession::connect(const std::string& address)
         local.port = 0;
         gameClient = enet_host_create(&local, 1, CHANNELS, 0, 0);
     }
+    if (gameClient)
+        gameClient->maximumPacketSize = MAXIMUM_PACKET;
     server = gameClient ? enet_host_connect(gameClient, &remote, CHANNELS, 0) : nullptr;
     if (!server) {
         Log::warning() << "Client failed to connect" << std::endl;
@@ -154,6 +164,9 @@ void NetworkSession::serveHost()
                 break;
             }
             player = event.peer;
+            halfOpen = nullptr;
+            // Connected: the transport's own timeouts again, as on the joiner's side.
+            enet_peer_timeout(player, 0, 0, 0);
             playerAddress = hostText(event.peer->address);
             Log::info() << "ID_NEW_INCOMING_CONNECTION from " << playerAddress << ":"
                         << event.peer->address.port << std::endl;
@@ -175,6 +188,30 @@ void NetworkSession::serveHost()
             break;
         case ENET_EVENT_TYPE_NONE:
             break;
+        }
+    }
+    watchHalfOpen();
+}
+
+void NetworkSession::watchHalfOpen()
+{
+    if (!gameServer)
+        return;
+    for (std::size_t i = 0; i < gameServer->peerCount; ++i) {
+        ENetPeer* peer = &gameServer->peers[i];
+        const bool opening = peer != player && peer->state != ENET_PEER_STATE_DISCONNECTED &&
+            peer->state < ENET_PEER_STATE_CONNECTED;
+        if (opening) {
+            // ENet gives no event for it, and would hold it for its usual half a minute.
+            if (peer != halfOpen)
+                halfOpenAddress = hostText(peer->address);
+            halfOpen = peer;
+            enet_peer_timeout(peer, 0, HALF_OPEN_TIMEOUT_MINIMUM, HALF_OPEN_TIMEOUT_MAXIMUM);
+        } else if (peer == halfOpen) {
+            // Gone without connecting: ENet dropped it without a word.
+            halfOpen = nullptr;
+            Log::info() << "A connection attempt from " << halfOpenAddress
+                        << " was not completed; the game is open again" << std::endl;
         }
     }
 }

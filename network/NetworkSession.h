@@ -63,6 +63,9 @@ public:
 
 private:
     void serveHost();
+    // A connect begun but not carried through holds the host's one slot: it is given a short
+    // time, and said when it ends.
+    void watchHalfOpen();
     void serveJoiner();
     void send(const BitStream& message, bool reliable);
     void destroyClient();
@@ -74,6 +77,8 @@ private:
     _ENetHost* gameClient = nullptr;
     _ENetPeer* player = nullptr; // the host's one joiner
     _ENetPeer* server = nullptr; // the joiner's host
+    _ENetPeer* halfOpen = nullptr; // a connect under way on the host
+    std::string halfOpenAddress;
     bool clientConnected = false;
     std::string serverAddress;
     std::string playerAddress;

@@ -128,12 +128,22 @@ bool ReplicatingNetworkComponent::deserialize(BitStream& stream, LevelBlock* blo
     float wxyz[4] = {1.0f, 0.0f, 0.0f, 0.0f};
     for (int i = 0; hasOrientation && i < 4; ++i)
         wxyz[i] = getLittleEndian<float, std::uint32_t>(orientation + 4 * i);
-    bool finite =
-        std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
-    for (float f : wxyz)
-        finite = finite && std::isfinite(f);
-    if (!finite)
+    // Past a float's range or with no rotation in it, a state stops the renderer's bounds.
+    bool sane = true;
+    for (double v : {position.x, position.y, position.z})
+        sane = sane && std::isfinite(v) && std::abs(v) <= MAX_COORDINATE;
+    double length = 0.0;
+    for (float f : wxyz) {
+        sane = sane && std::isfinite(f);
+        length += double(f) * f;
+    }
+    length = std::sqrt(length);
+    if (!sane || !(length >= MIN_ORIENTATION_LENGTH))
         return true;
+    // A unit orientation is kept bit for bit; any other is scaled to one.
+    if (std::abs(length - 1.0) > 1e-5)
+        for (float& f : wxyz)
+            f = float(f / length);
 
     if (blockRelative)
         if (auto* placed = dynamic_cast<OgreLevelBlock*>(block))

@@ -12,6 +12,10 @@ class ReplicatingNetworkComponent : public NetworkComponent {
 public:
     static constexpr std::size_t POSITION_RECORD_BYTES = 32;
     static constexpr std::size_t ORIENTATION_BYTES = 16;
+    // Farther out than any level reaches, in world units.
+    static constexpr double MAX_COORDINATE = 1e7;
+    // An orientation shorter than this has no rotation to scale up.
+    static constexpr double MIN_ORIENTATION_LENGTH = 1e-3;
 
     explicit ReplicatingNetworkComponent(std::string id);
     ~ReplicatingNetworkComponent() override;
@@ -20,8 +24,9 @@ public:
     void afterOwnerChange() override {}
 
     void serialize(BitStream& stream) const override;
-    // A state that does not make sense (a position or orientation that is not finite) is read
-    // and dropped. With ignore-updates set the state is read and nothing is applied.
+    // A state that does not make sense (a coordinate not finite or beyond MAX_COORDINATE, an
+    // orientation not finite or of about no length) is read and dropped; an orientation is
+    // normalised. With ignore-updates set the state is read and nothing is applied.
     bool deserialize(BitStream& stream, LevelBlock* block) override;
     // Reads past one object state without applying it; false when the stream ends inside it.
     static bool skipState(BitStream& stream);

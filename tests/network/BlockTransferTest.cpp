@@ -1,5 +1,6 @@
 #include "tests/support/NetworkStage.h"
 
+#include "core/CharacterChangedEvent.h"
 #include "core/Delegate.h"
 #include "core/LevelEvent.h"
 #include "core/NetworkEvent.h"
@@ -247,6 +248,85 @@ TEST_F(BlockTransferTest, TheFirstPlayerUpdateGoesOutOnTheFourthFrameAndThenEver
         writtenAfterFrame.push_back(counting->written);
     }
     EXPECT_THAT(writtenAfterFrame, testing::ElementsAre(0, 0, 0, 1, 1, 1, 2, 2, 2, 3));
+}
+
+// A record speaks only for objects of the block its message names: never for a player, whose
+// own side moves it, nor for an object of another block, and its dead bit kills none of them.
+TEST_F(BlockTransferTest, ARecordTouchesOnlyTheObjectsOfTheBlockItNames)
+{
+    // Named in the collection, as the game's players are.
+    stage.collection->add(active);
+    stage.collection->add(other);
+    NetworkTest::EventLog deaths;
+    for (Lumbra::GameObject* o : std::vector<Lumbra::GameObject*>{active, other, crateA})
+        o->addEventListener(Lumbra::CharacterChangedEvent::DEATH,
+                            Lumbra::Delegate::fromMethod<NetworkTest::EventLog>(
+                                &deaths, &NetworkTest::EventLog::record));
+    levelEvent(LevelEvent::BLOCK_LOADED, b1);
+    levelEvent(LevelEvent::BLOCK_LOADED, b2);
+    const struct {
+        const char* what;
+        Lumbra::LevelBlock* named;
+        Lumbra::GameObject* target;
+    } cases[] = {
+        {"this side's player", b2, active},
+        {"the other player", b2, other},
+        {"a crate of another block", b1, crateA},
+    };
+    for (const auto& c : cases) {
+        c.target->changePosition(3, 3, 3);
+        crateB->changePosition(0, 0, 0);
+        receive(blockMessage(c.named->getID(),
+                             {{c.target->getID() + "network", 77, 77, 77, false, true},
+                              {"x_b2_crateB_network", 40, 50, 60, false, false}}));
+        EXPECT_EQ(c.target->getPosition().x, 3) << c.what;
+        EXPECT_EQ(crateB->getPosition().x, c.named == b2 ? 40 : 0)
+            << c.what << ": the rest applies";
+    }
+    EXPECT_EQ(deaths.types.size(), 0u);
+}
+
+// What waits for its block to load is bounded: a block too large is dropped whole, and a name
+// that is no block of the level is not kept at all.
+TEST_F(BlockTransferTest, ReceivedBlocksAreKeptOnlyForTheLevelsBlocksAndWithinASize)
+{
+    BitStream large;
+    writeName(large, b4->getID());
+    const std::vector<unsigned char> padding(Lumbra::NetworkReplicator::MAX_BLOCK_PAYLOAD + 1, 0);
+    large.WriteBits(padding.data(), padding.size() * 8);
+    receive(message(102, large));
+    EXPECT_EQ(network.getReceivedBlocks().count(b4->getID()), 0u) << "too large";
+    EXPECT_EQ(network.getLastReceivedBlockName(), "") << "dropped whole";
+
+    for (int i = 0; i < 100; ++i)
+        receive(blockMessage("x_nosuch" + std::to_string(i) + "_", {}));
+    EXPECT_TRUE(network.getReceivedBlocks().empty());
+    receive(blockMessage(b4->getID(), {{"x_b2_crateA_network", 1, 1, 1, false, false}}));
+    EXPECT_EQ(network.getReceivedBlocks().count(b4->getID()), 1u) << "the level's own is kept";
+}
+
+// The other player's place on the console, as whole units however far out it is.
+TEST_F(BlockTransferTest, TheOtherPlayersPlaceIsPrintedInWholeUnitsForAnyValue)
+{
+    levelEvent(LevelEvent::BLOCK_CLOSED, b1);
+    receive(blockMessage(b1->getID(), {}));
+    ASSERT_TRUE(network.isSendingPlayerUpdates());
+    const struct {
+        double placed; // where the level put the other player
+        double sentX; // a state too far out is not applied
+        const char* line;
+    } cases[] = {
+        {0, 100.75, "The other player is at x 1600\n"},
+        {1e20, 1e39, "The other player is at x 100000000000000000000\n"},
+        {-2.5e19, 1e39, "The other player is at x -25000000000000000000\n"},
+        {-0.5, 1e39, "The other player is at x 0\n"},
+    };
+    for (const auto& c : cases) {
+        other->changePosition(c.placed, 0, 0);
+        testing::internal::CaptureStdout();
+        receive(message(101, objectState(c.sentX, 7, 8, false, false)));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.placed;
+    }
 }
 
 TEST_F(BlockTransferTest, APlayerUpdateBeforeAnyBlockClosedIsIgnored)

@@ -123,6 +123,11 @@ TEST_F(MessageFuzzTest, MessagesAreTakenOnlyWhereTheyMakeSense)
         {Phase::LOBBY, textMessage(105, "WIN"), ""},
         {Phase::STARTING, textMessage(105, "WIN"), NetworkEvent::RESULT},
         {Phase::PLAYING, textMessage(105, "LOSE"), NetworkEvent::RESULT},
+        // Only a result the game knows ends it.
+        {Phase::PLAYING, textMessage(105, "DRAW"), ""},
+        {Phase::PLAYING, textMessage(105, "WIN\n"), ""},
+        {Phase::PLAYING, textMessage(105, ""), ""},
+        {Phase::STARTING, textMessage(105, "win"), ""},
         {Phase::PLAYING, {99, 1, 2}, ""},
         {Phase::PLAYING, {}, ""},
     };
@@ -132,6 +137,7 @@ TEST_F(MessageFuzzTest, MessagesAreTakenOnlyWhereTheyMakeSense)
         log.messages.clear();
         receive(c.bytes);
         if (c.event.empty()) {
+            EXPECT_EQ(network.getPhase(), c.phase) << "a dropped message leaves the phase";
             EXPECT_TRUE(log.types.empty()) << log.types.front();
         } else {
             ASSERT_EQ(log.types.size(), 1u) << c.event;
@@ -140,6 +146,28 @@ TEST_F(MessageFuzzTest, MessagesAreTakenOnlyWhereTheyMakeSense)
                 EXPECT_EQ(log.messages[0], std::string(c.bytes.begin() + 1, c.bytes.end()));
             }
         }
+    }
+}
+
+// A chat line reaches the page and the console as one line: control characters arrive as
+// escapes, everything else as it was sent.
+TEST_F(MessageFuzzTest, ChatArrivesWithItsControlCharactersEscaped)
+{
+    const struct {
+        std::string sent;
+        std::string shown;
+    } cases[] = {
+        {"gg\nWOHOOOO gewonnen!", "gg\\nWOHOOOO gewonnen!"},
+        {"a\r\tb", "a\\r\\tb"},
+        {std::string("\x1b[2J\0\x7f", 6), "\\x1b[2J\\x00\\x7f"},
+        {"caf\xc3\xa9 \\n 'quoted' <b>", "caf\xc3\xa9 \\n 'quoted' <b>"},
+    };
+    for (const auto& c : cases) {
+        log.types.clear();
+        log.messages.clear();
+        receive(textMessage(100, c.sent));
+        ASSERT_EQ(log.count(NetworkEvent::CHAT), 1) << c.shown;
+        EXPECT_EQ(log.messages[0], c.shown);
     }
 }
 

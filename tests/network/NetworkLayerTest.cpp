@@ -6,7 +6,11 @@
 #include "network/LanNetworkManagerImp.h"
 #include "network/NetworkManager.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -90,6 +94,29 @@ TEST_F(NetworkLayerTest, DiscoveryFindsTheHostUntilAPlayerJoins)
     ASSERT_TRUE(runFramesUntil([&] { return host.network->isConnected(); }));
     EXPECT_TRUE(host.raised(NetworkEvent::PLAYER_JOINED, "127.0.0.1"));
     EXPECT_FALSE(host.network->isDiscoverable());
+}
+
+// A host is listed once a search however often it answers; the next search hears it again.
+TEST_F(NetworkLayerTest, AHostThatAnswersOftenIsFoundOnceASearch)
+{
+    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(LanNetworkManagerImp::DISCOVERY_CLIENT_PORT);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const auto answer = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            sendto(s, "Tarvok!", 7, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    };
+    for (int search = 1; search <= 2; ++search) {
+        joiner.network->searchServers();
+        answer(5); // on loopback all five wait before the next frame reads any
+        ASSERT_TRUE(
+            runFramesUntil([&] { return joiner.log.count(NetworkEvent::NEW_SERVER) == search; }));
+        EXPECT_EQ(joiner.log.count(NetworkEvent::NEW_SERVER), search);
+    }
+    close(s);
 }
 
 TEST_F(NetworkLayerTest, LobbyAndGameMessagesTravelBothWays)

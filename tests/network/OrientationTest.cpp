@@ -56,4 +56,35 @@ TEST_F(OrientationTest, TheRenderersOrientationTravelsWithTheState)
     EXPECT_EQ(got.z, turned.z);
 }
 
+// An orientation that is not of unit length is scaled to one; one of about no length is no
+// rotation at all and leaves the last one standing.
+TEST_F(OrientationTest, AReceivedOrientationIsNormalisedOrRefused)
+{
+    ReplicatingNetworkComponent* receiver = shown("receiver");
+    const Ogre::Quaternion before(Ogre::Degree(30), Ogre::Vector3::UNIT_Y);
+    const struct {
+        float wxyz[4];
+        Ogre::Quaternion expected;
+    } cases[] = {
+        {{2, 0, 0, 0}, Ogre::Quaternion::IDENTITY},
+        {{0, 0, 3, 4}, Ogre::Quaternion(0, 0, 0.6f, 0.8f)},
+        {{0, 0, 0, 0}, before},
+        {{1e-6f, 0, 0, 0}, before},
+    };
+    for (const auto& c : cases) {
+        nodeOf(receiver)->setOrientation(before);
+        BitStream s;
+        unsigned char record[32] = {};
+        s.WriteAlignedBytes(record, sizeof record);
+        s.Write1();
+        s.WriteBits(reinterpret_cast<const unsigned char*>(c.wxyz), 128);
+        s.Write0();
+        BitStream read(s.GetData(), s.GetNumberOfBytesUsed());
+        ASSERT_TRUE(receiver->deserialize(read, nullptr));
+        const Ogre::Quaternion got = nodeOf(receiver)->getOrientation();
+        EXPECT_TRUE(got.equals(c.expected, Ogre::Radian(1e-4f))) << c.wxyz[0] << " " << got;
+        EXPECT_NEAR(got.Norm(), 1.0f, 1e-5f) << c.wxyz[0];
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,20 @@ protected:
     static BitStream state(double x, double y, double z, bool orientation, bool dead)
     {
         return NetworkTest::objectState(x, y, z, orientation, dead);
+    }
+
+    // A state at (x, x, x) with the given orientation, alive.
+    static BitStream turned(double x, const std::vector<float>& wxyz)
+    {
+        BitStream s;
+        unsigned char record[32] = {};
+        const double xyz[3] = {x, x, x};
+        std::memcpy(record + 8, xyz, sizeof xyz);
+        s.WriteAlignedBytes(record, sizeof record);
+        s.Write1();
+        s.WriteBits(reinterpret_cast<const unsigned char*>(wxyz.data()), 128);
+        s.Write0();
+        return s;
     }
 };
 
@@ -155,6 +170,12 @@ TEST_F(ReplicatingNetworkComponentTest, StatesThatMakeNoSenseAreReadButNotApplie
         {"nan", state(nan, 1, 1, false, true), false},
         {"infinite", state(1, -inf, 1, true, true), false},
         {"ignoring updates", state(50, 50, 50, true, true), true},
+        // Beyond a float's range, or farther out than any level: the renderer's bounds break.
+        {"beyond a float", state(1e39, 1, 1, false, true), false},
+        {"far out", state(1, 1, -2e7, true, true), false},
+        {"no rotation", turned(5, {0, 0, 0, 0}), false},
+        {"about no rotation", turned(5, {1e-5f, 0, 1e-5f, 0}), false},
+        {"an orientation not finite", turned(5, {1, float(nan), 0, 0}), false},
     };
     for (const auto& c : cases) {
         receiver->changePosition(-1, -1, -1);

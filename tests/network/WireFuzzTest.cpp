@@ -51,9 +51,9 @@ protected:
     }
 
     // Frames of the layer and service of the raw peer until done holds, for a few seconds at most.
-    bool pumpUntil(const std::function<bool()>& done)
+    bool pumpUntil(const std::function<bool()>& done, int frames = 1000)
     {
-        for (int frame = 0; frame < 1000; ++frame) {
+        for (int frame = 0; frame < frames; ++frame) {
             network.processFrame();
             ENetEvent event;
             while (raw && enet_host_service(raw, &event, 0) > 0) {
@@ -96,8 +96,8 @@ protected:
 
     // Every id with random payloads of awkward lengths, every proper message cut at every
     // length, and a few messages whose id is no message at all; then a chat line, which says
-    // that all of it was taken in. In play a random start (dropped there) and a random result
-    // (which ends the game) follow.
+    // that all of it was taken in. In play a random start and a random result (both dropped)
+    // follow, and a result the game knows, which ends it.
     void fuzz(const std::string& endLine, bool inPlay)
     {
         const std::vector<unsigned char> valid[] = {
@@ -120,8 +120,10 @@ protected:
         if (inPlay) {
             sendRaw(randomMessage(104, 300));
             sendRaw(randomMessage(105, 300));
+            sendRaw(textMessage(105, "WIN"));
             ASSERT_TRUE(pumpUntil([&] { return log.count(NetworkEvent::RESULT) == 1; }));
             EXPECT_EQ(log.count(NetworkEvent::SERVER_STARTED), 0);
+            EXPECT_EQ(log.messages.back(), "WIN") << "the random result was dropped";
         }
         EXPECT_TRUE(network.isConnected());
     }
@@ -138,18 +140,24 @@ protected:
         for (const auto& name : network.getReceivedBlocks())
             EXPECT_LE(name.first.size(), 254u);
     }
+
+    // The raw peer asks the running host for its one slot.
+    void connectToHost()
+    {
+        network.startServer();
+        ENetAddress any{ENET_HOST_ANY, 0};
+        raw = enet_host_create(&any, 1, 2, 0, 0);
+        ASSERT_NE(raw, nullptr);
+        ENetAddress host{};
+        enet_address_set_host(&host, "127.0.0.1");
+        host.port = LanNetworkManagerImp::GAME_SERVER_PORT;
+        ASSERT_NE(enet_host_connect(raw, &host, 2, 0), nullptr);
+    }
 };
 
 TEST_F(WireFuzzTest, ARunningHostTakesWhateverItsPlayerSendsInTheLobbyAndInPlay)
 {
-    network.startServer();
-    ENetAddress any{ENET_HOST_ANY, 0};
-    raw = enet_host_create(&any, 1, 2, 0, 0);
-    ASSERT_NE(raw, nullptr);
-    ENetAddress host{};
-    enet_address_set_host(&host, "127.0.0.1");
-    host.port = LanNetworkManagerImp::GAME_SERVER_PORT;
-    ASSERT_NE(enet_host_connect(raw, &host, 2, 0), nullptr);
+    connectToHost();
     ASSERT_TRUE(pumpUntil([&] { return rawPeer && log.count(NetworkEvent::PLAYER_JOINED) == 1; }));
 
     fuzz("end of the lobby's fuzz", false);
@@ -185,6 +193,49 @@ TEST_F(WireFuzzTest, ARunningJoinerTakesWhateverItsHostSendsInTheLobbyAndInPlay)
     log.messages.clear();
     fuzz("end of the game's fuzz", true);
     expectStillTalking();
+}
+
+// A peer that asks for the host's one slot and is gone before it is through holds it for a few
+// seconds, not half a minute: then the host says so and a player can join.
+TEST_F(WireFuzzTest, AConnectLeftHalfOpenFreesTheHostWithinSeconds)
+{
+    connectToHost();
+    enet_host_flush(raw); // the request goes out, and the peer answers nothing after it
+    enet_host_destroy(raw);
+    raw = nullptr;
+    testing::internal::CaptureStdout();
+    // Some five seconds: past the three a half-open connect is given.
+    pumpUntil([] { return false; }, 2500);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("A connection attempt from 127.0.0.1 was not completed"), std::string::npos)
+        << said;
+    EXPECT_EQ(log.count(NetworkEvent::PLAYER_JOINED), 0);
+
+    LanNetworkManagerImp joiner;
+    joiner.connectToServer("127.0.0.1");
+    EXPECT_TRUE(pumpUntil([&] {
+        joiner.processFrame();
+        return log.count(NetworkEvent::PLAYER_JOINED) == 1 && joiner.isConnected();
+    }));
+}
+
+// A message larger than the game ever sends is not taken, whatever the transport would carry;
+// the connection goes on.
+TEST_F(WireFuzzTest, AMessageBeyondTheLargestIsNotTaken)
+{
+    connectToHost();
+    ASSERT_TRUE(pumpUntil([&] { return rawPeer && log.count(NetworkEvent::PLAYER_JOINED) == 1; }));
+    // Unreliable fragments: a refused one holds nothing up behind it. Well past the largest,
+    // and within what loopback's socket buffers hold at once.
+    const std::vector<unsigned char> huge = textMessage(100, std::string(160 * 1024, 'a'));
+    ENetPacket* packet =
+        enet_packet_create(huge.data(), huge.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+    ASSERT_EQ(enet_peer_send(rawPeer, 1, packet), 0);
+    sendRaw(textMessage(100, "after"));
+    ASSERT_TRUE(pumpUntil([&] { return chatted("after"); }));
+    pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(log.count(NetworkEvent::CHAT), 1);
+    EXPECT_TRUE(network.isConnected());
 }
 
 } // namespace
