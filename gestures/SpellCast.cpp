@@ -30,6 +30,13 @@ GameObject* live(GameObject* object)
     return object;
 }
 
+// The block of the streamed level under a point of the field; none when the point misses.
+OgreLevelBlock* blockUnder(const GestureCapture& capture, const SpellCast::WorldPoint& at)
+{
+    auto* level = dynamic_cast<OgreLevel*>(capture.getLevel());
+    return at.hit && level ? dynamic_cast<OgreLevelBlock*>(level->getBlockAt(at.x)) : nullptr;
+}
+
 PhysicsComponent* bodyOf(GameObject* object)
 {
     return dynamic_cast<PhysicsComponent*>(live(object)->getComponent(ComponentFamily::PHYSICS));
@@ -54,9 +61,7 @@ SpellCast::WorldPoint SpellCast::strokeEnd() const
 
 SpellCast::WorldPoint SpellCast::inBlock(const WorldPoint& at) const
 {
-    auto* level = dynamic_cast<OgreLevel*>(capture.getLevel());
-    auto* block =
-        at.hit && level ? dynamic_cast<OgreLevelBlock*>(level->getBlockAt(at.x)) : nullptr;
+    OgreLevelBlock* block = blockUnder(capture, at);
     if (!block)
         return WorldPoint();
     const DVector3 origin = block->getPosition();
@@ -150,9 +155,7 @@ void SpellCast::replayEffect(const std::string& effect, const WorldPoint& at)
 GameObject* SpellCast::makeInBlockUnder(const std::string& kind, const std::string& namePart,
                                         const WorldPoint& at, double dx, double dy)
 {
-    auto* level = dynamic_cast<OgreLevel*>(capture.getLevel());
-    auto* block =
-        at.hit && level ? dynamic_cast<OgreLevelBlock*>(level->getBlockAt(at.x)) : nullptr;
+    OgreLevelBlock* block = blockUnder(capture, at);
     ObjectFactory* factory = ObjectFactory::getSingletonPtr();
     if (!block || !factory || !factory->imp)
         return nullptr;
